@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Writes one line to the log sink: standard error, the log file when one is
+// open, and every active LogCapture.
+void Log(std::string_view text);
+
+// Opens (appending) a log file that receives every later line; empty path closes it.
+void SetLogFile(const std::string& path);
+
+// Mutes standard error while at least one capture is active (tests stay quiet).
+// Captures nest; each sees every line logged during its lifetime.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  bool Contains(std::string_view line) const;
+  void Clear() { m_lines.clear(); }
+
+ private:
+  friend void Log(std::string_view text);
+  std::vector<std::string> m_lines;
+};
+
+}  // namespace engine
