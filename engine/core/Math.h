@@ -6,7 +6,9 @@
 //    Read back, each angle lies in [0, 360).
 //  - Rz turns +y toward -x, Rx turns +y toward +z, Ry turns +z toward +x.
 //    Rx and Rz are GLM's right-handed rotations; Ry is GLM's too (it turns +z to +x).
-#define GLM_FORCE_XYZW_ONLY
+#ifndef GLM_ENABLE_EXPERIMENTAL
+#define GLM_ENABLE_EXPERIMENTAL
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -31,6 +31,7 @@ class Object {
   bool IsAlive() const;
 
  protected:
+  friend class Scene;
   // Releases the id early: handles read empty from here on, although the C++
   // object still exists until its owner deletes it.
   void ReleaseId();
