@@ -59,7 +59,7 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
     Log("Invoke: no method named " + std::string(name) + " on " + m_gameObject->name());
     return;
   }
-  Engine::Current().scheduler().Invoke(*this, std::string(name), delaySeconds);
+  Engine::Current().scheduler().Invoke(*this, std::string(name), DecimalSeconds(delaySeconds));
 }
 
 void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(*this, nullptr); }

@@ -98,11 +98,12 @@ void Engine::Frame(double unscaledDeltaTime) {
 
 void Engine::FixedSteps() {
   TimeState& t = m_time;
-  const double step = t.fixedDeltaTime;
+  const double step = DecimalSeconds(t.fixedDeltaTime);
   if (!(step > 0.0)) return;
   while (t.accumulator + kStepTolerance >= step) {
     t.accumulator -= step;
-    t.fixedTime += step;
+    ++m_fixedSteps;
+    t.fixedTime = static_cast<double>(m_fixedSteps) * step;  // no drift from repeated sums
     t.inFixedStep = true;
     m_scene->FlushStarts();
     m_scene->RunPhase(Component::kFixedUpdate);

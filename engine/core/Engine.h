@@ -79,6 +79,7 @@ class Engine {
   TimeState m_time;
   std::vector<EngineSystem*> m_systems;
   std::map<int, std::function<void()>> m_builders;
+  std::uint64_t m_fixedSteps = 0;
   int m_pendingLoad = -1;
   int m_pauseRequests = 0;
   bool m_inFrame = false;

@@ -298,7 +298,7 @@ void Scene::Destroy(Object* object, float delaySeconds) {
     Log("Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
     return;
   }
-  double delay = delaySeconds;
+  double delay = DecimalSeconds(delaySeconds);
   if (!(delay >= 0.0)) delay = 0.0;
   m_destroyQueue.push_back({object->id(), Engine::Current().time().time + delay});
 }
@@ -389,8 +389,10 @@ void Scene::ReleaseObject(GameObject& go) {
   go.ReleaseId();
   const std::size_t index = go.m_sceneIndex;
   std::unique_ptr<GameObject> owned = std::move(m_objects[index]);
-  m_objects[index] = std::move(m_objects.back());
-  m_objects[index]->m_sceneIndex = index;
+  if (index + 1 != m_objects.size()) {
+    m_objects[index] = std::move(m_objects.back());
+    m_objects[index]->m_sceneIndex = index;
+  }
   m_objects.pop_back();
   m_graveyard.push_back(std::move(owned));
 }

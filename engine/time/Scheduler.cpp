@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -248,7 +249,7 @@ void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
-  Scheduler::Current().WaitSeconds(h, seconds);
+  Scheduler::Current().WaitSeconds(h, DecimalSeconds(seconds));
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const { Scheduler::Current().WaitSeconds(h, 0.0); }

@@ -35,3 +35,12 @@ struct TimeState {
 };
 
 }  // namespace engine
+
+namespace engine {
+// A float number of seconds as the decimal it was meant to be (0.1f -> 0.1),
+// so waits and delays written in decimals add up to whole frames exactly.
+inline double DecimalSeconds(float seconds) {
+  return static_cast<double>(static_cast<long long>(static_cast<double>(seconds) * 1e7 +
+                                                    (seconds >= 0 ? 0.5 : -0.5))) / 1e7;
+}
+}  // namespace engine
