@@ -1,0 +1,44 @@
+#pragma once
+// Where one-shot sounds go. Each PlayOneShot starts the clip at once, over
+// whatever is already playing; nothing is queued or cut off. The output
+// validates the call once here, so every backend sees clean input.
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioOutput {
+ public:
+  AudioOutput() = default;
+  virtual ~AudioOutput() = default;
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Plays the clip once at `volume` (0 to 1; values outside are clamped, a
+  // non-finite one logs a line and plays at 1). Returns true when the clip
+  // was started: false when muted, for an empty clip, or when the backend
+  // cannot play (a device that failed to open).
+  bool PlayOneShot(const AudioClip& clip, float volume = 1.0f);
+
+  // Muting silences what is playing and refuses new one-shots until unmuted.
+  void SetMuted(bool muted);
+  bool IsMuted() const { return m_muted; }
+
+  // Master volume, 0 to 1 (clamped; non-finite values are refused with a
+  // log line). Scales everything, including what is already playing.
+  void SetVolume(float volume);
+  float Volume() const { return m_volume; }
+
+ protected:
+  // Starts one validated one-shot; `volume` is the clip's own level in [0, 1],
+  // before the master volume.
+  virtual bool StartClip(const AudioClip& clip, float volume) = 0;
+  // The level everything plays at now: 0 while muted, else the master volume.
+  virtual void ApplyMasterLevel(float level) { static_cast<void>(level); }
+  float MasterLevel() const { return m_muted ? 0.0f : m_volume; }
+
+ private:
+  bool m_muted = false;
+  float m_volume = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/platform/Device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceIdFile.h"
+#include "engine/platform/SdlUrlOpener.h"
+
+namespace engine {
+namespace {
+
+Device* g_installed = nullptr;
+
+std::string WithTrailingSlash(std::string folder) {
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string ResolveFolder(const std::string& requested) {
+  if (!requested.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(requested, ec);
+    if (ec) Log("Device: cannot create the user data folder '" + requested + "' (" + ec.message() + ")");
+    return WithTrailingSlash(requested);
+  }
+  char* pref = SDL_GetPrefPath("Swaystack", "Swaystack");
+  if (!pref) {
+    Log("Device: no user data folder (" + std::string(SDL_GetError()) + "); using the working folder");
+    return "./";
+  }
+  std::string folder = pref;
+  SDL_free(pref);
+  return WithTrailingSlash(folder);
+}
+
+// A refused address goes into the log on one line, whatever it contains.
+std::string Printable(std::string_view url) {
+  std::string out(url.substr(0, 200));
+  std::replace_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
+                  '?');
+  if (url.size() > 200) out += "...";
+  return out;
+}
+
+}  // namespace
+
+Device::Device(const DeviceSettings& settings)
+    : m_userDataFolder(ResolveFolder(settings.userDataFolder)),
+      m_clock(settings.clock ? settings.clock : &Clock::System()),
+      m_ownedOpener(settings.urlOpener ? nullptr : std::make_unique<SdlUrlOpener>()),
+      m_urlOpener(settings.urlOpener ? settings.urlOpener : m_ownedOpener.get()) {}
+
+Device::~Device() = default;
+
+const std::string& Device::DeviceId() {
+  if (m_deviceId.empty()) m_deviceId = DeviceIdFile::LoadOrCreate(m_userDataFolder);
+  return m_deviceId;
+}
+
+bool Device::OpenUrl(std::string_view url) {
+  const std::string refusal = UrlOpener::Refusal(url);
+  if (!refusal.empty()) {
+    Log("Device: refused to open '" + Printable(url) + "': " + refusal);
+    return false;
+  }
+  return m_urlOpener->Open(std::string(url));
+}
+
+void Device::Install(Device* device) { g_installed = device; }
+
+Device& Device::Current() {
+  if (g_installed) return *g_installed;
+  static RecordingUrlOpener quietOpener;
+  static Device fallback(DeviceSettings{.userDataFolder = {}, .clock = nullptr, .urlOpener = &quietOpener});
+  return fallback;
+}
+
+}  // namespace engine
