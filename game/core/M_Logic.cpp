@@ -1,0 +1,11 @@
+#include "game/core/M_Logic.h"
+
+namespace game {
+
+void M_Logic::Awake() {
+  StoreInstance(this);
+  // Holding to run makes no sense with two chains on one road.
+  if (multiPlayer) runOnHold = false;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct Vector2Extensions {
+  // v turned counter-clockwise by `degrees`.
+  static engine::Vector2 Rotate(const engine::Vector2& v, float degrees);
+};
+
+struct Vector3Extensions {
+  // Each component to the nearest whole number, halves to the even neighbour.
+  static engine::Vector3 RoundToInt(const engine::Vector3& v);
+};
+
+}  // namespace game
