@@ -38,17 +38,19 @@ void Component::StopRoutine(RoutineHandle handle) { Engine::Current().scheduler(
 void Component::StopAllRoutines() { Engine::Current().scheduler().StopAll(*this); }
 
 void Component::RegisterInvokable(std::string name, std::function<void()> method) {
-  for (auto& [n, m] : m_invokables) {
+  if (!m_invokables) m_invokables = std::make_unique<Invokables>();
+  for (auto& [n, m] : *m_invokables) {
     if (n == name) {
       m = std::move(method);
       return;
     }
   }
-  m_invokables.emplace_back(std::move(name), std::move(method));
+  m_invokables->emplace_back(std::move(name), std::move(method));
 }
 
 const std::function<void()>* Component::FindInvokable(std::string_view name) const {
-  for (const auto& [n, m] : m_invokables)
+  if (!m_invokables) return nullptr;
+  for (const auto& [n, m] : *m_invokables)
     if (n == name) return &m;
   return nullptr;
 }

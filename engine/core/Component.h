@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+  static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::Free(p, size); }
 
   GameObject& gameObject() const { return *m_gameObject; }
   Transform& transform() const;
@@ -81,17 +85,20 @@ class Component : public Object {
   friend class Scheduler;
   const std::function<void()>* FindInvokable(std::string_view name) const;
 
-  GameObject* m_gameObject = nullptr;
-  bool m_enabled = true;
-  bool m_awoken = false;
+  // Hot fields first: the frame loop reads the flags of every component
+  // every phase, so they share the cache line of the vtable pointer.
   bool m_enableNotified = false;  // OnEnable delivered without a matching OnDisable
   bool m_started = false;
+  std::uint8_t m_notOverridden = 0;
+  bool m_enabled = true;
+  bool m_awoken = false;
   bool m_awakePending = false;  // built inside a template build that has not ended
   bool m_destroying = false;
-  std::uint8_t m_notOverridden = 0;
+  GameObject* m_gameObject = nullptr;
   std::uint32_t m_routineCount = 0;  // kept by the scheduler, so owners without any skip its scans
   std::uint32_t m_invokeCount = 0;
-  std::vector<std::pair<std::string, std::function<void()>>> m_invokables;
+  using Invokables = std::vector<std::pair<std::string, std::function<void()>>>;
+  std::unique_ptr<Invokables> m_invokables;  // most components register none
 };
 
 }  // namespace engine

@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Table {
   std::vector<Slot> slots{1};  // slot 0 reserved for "no object"
@@ -21,7 +18,17 @@ Table& table() {
   return t;
 }
 
+void Publish(Table& t) {
+  detail::g_objectSlots = t.slots.data();
+  detail::g_objectSlotCount = static_cast<std::uint32_t>(t.slots.size());
+}
+
 }  // namespace
+
+namespace detail {
+ObjectSlot* g_objectSlots = nullptr;
+std::uint32_t g_objectSlotCount = 0;
+}  // namespace detail
 
 Object::Object() {
   Table& t = table();
@@ -32,6 +39,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    Publish(t);
   }
   t.slots[index].object = this;
   m_id = {index, t.slots[index].generation};
@@ -52,13 +60,6 @@ void Object::ReleaseId() {
 }
 
 bool Object::IsAlive() const { return static_cast<bool>(m_id); }
-
-Object* ResolveObject(ObjectId id) {
-  const Table& t = table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 std::size_t LiveObjectCount() { return table().live; }
 

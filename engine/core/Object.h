@@ -40,8 +40,22 @@ class Object {
   ObjectId m_id;
 };
 
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// The id table, inline-readable: resolving a handle is on every hot path.
+extern ObjectSlot* g_objectSlots;
+extern std::uint32_t g_objectSlotCount;
+}  // namespace detail
+
 // The live object behind an id, or nullptr.
-Object* ResolveObject(ObjectId id);
+inline Object* ResolveObject(ObjectId id) {
+  if (id.index == 0 || id.index >= detail::g_objectSlotCount) return nullptr;
+  const detail::ObjectSlot& slot = detail::g_objectSlots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 // Number of live objects (for tests and leak checks).
 std::size_t LiveObjectCount();
 

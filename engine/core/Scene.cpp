@@ -262,27 +262,31 @@ void Scene::RunPhase(Component::Phase phase) {
   // started yet; they are skipped by the started check anyway.
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const Entry e = list[i];
-    if (!Alive(e.id)) continue;
-    Component& c = *e.component;
-    if (!c.m_started || !c.m_enabled || !c.m_gameObject->m_activeInHierarchy || (c.m_notOverridden & phase))
-      continue;
+    // m_enableNotified is "awake, enabled, active and not destroyed", kept up
+    // to date at every change; destroyed components stay in memory until the
+    // frame ends, so reading it needs no liveness lookup.
+    Component& c = *list[i].component;
+    if (!c.m_enableNotified || !c.m_started || (c.m_notOverridden & phase)) continue;
     switch (phase) {
       case Component::kFixedUpdate: c.FixedUpdate(); break;
       case Component::kUpdate: c.Update(); break;
       case Component::kLateUpdate: c.LateUpdate(); break;
     }
+    // The base versions mark themselves; such entries leave at the next compaction.
+    if (c.m_notOverridden & phase) m_callsDirty = true;
   }
 }
 
 void Scene::Compact() {
+  FreeDestroyed();
+  if (!m_callsDirty) return;
+  m_callsDirty = false;
   for (int index = 0; index < 3; ++index) {
     const auto phase = static_cast<Component::Phase>(1 << index);
     std::erase_if(m_calls[index], [phase](const Entry& e) {
       return !Alive(e.id) || (e.component->m_notOverridden & phase) != 0;
     });
   }
-  FreeDestroyed();
 }
 
 void Scene::FreeDestroyed() {
@@ -387,6 +391,7 @@ void Scene::ReleaseObject(GameObject& go) {
     c->ReleaseId();
   }
   go.ReleaseId();
+  m_callsDirty = true;
   const std::size_t index = go.m_sceneIndex;
   std::unique_ptr<GameObject> owned = std::move(m_objects[index]);
   if (index + 1 != m_objects.size()) {
@@ -411,6 +416,7 @@ void Scene::DestroyComponent(Component& c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it == go.m_components.end()) return;
   c.ReleaseId();
+  m_callsDirty = true;
   m_componentGraveyard.push_back(std::move(*it));
   go.m_components.erase(it);
 }

@@ -95,6 +95,7 @@ class Scene {
   std::vector<Entry> m_pendingAwake;
   std::vector<Entry> m_pendingStart;
   std::vector<Entry> m_calls[3];  // fixed, update, late
+  bool m_callsDirty = false;      // some entry may be dead or never needed again
   std::vector<PendingDestroy> m_destroyQueue;
   std::vector<Entry> m_scratch;
   // Destroyed objects wait here until the frame ends, so a callback that

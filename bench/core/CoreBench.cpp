@@ -1,0 +1,101 @@
+// The frame loop's own cost: dispatching the three update phases over many
+// components, against the floor of the same number of plain virtual calls.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "bench/core/PlainTicker.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+struct Ticker : engine::Component {
+  int ticks = 0;
+  void FixedUpdate() override { ++ticks; }
+  void Update() override { ++ticks; }
+  void LateUpdate() override { ++ticks; }
+};
+
+// A frame at 50 fps holds exactly one fixed step, so each frame makes three
+// calls per component, like the baseline.
+void BM_FrameDispatch(benchmark::State& state) {
+  engine::Engine engine;
+  engine::Time::SetTargetFrameRate(50);
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) engine::GameObject::Create("o").AddComponent<Ticker>();
+  for (int i = 0; i < 10; ++i) engine.Frame();  // past Start and the first compaction
+  const std::uint64_t allocsBefore = bench::AllocationCount();
+  for (auto _ : state) engine.Frame();
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+  state.SetItemsProcessed(state.iterations() * n * 3);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(1000);
+
+void BM_VirtualCallBaseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainBase>> objects;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) objects.push_back(MakePlainTicker());
+  for (auto _ : state) {
+    for (auto& o : objects) o->FixedUpdate();
+    for (auto& o : objects) o->Update();
+    for (auto& o : objects) o->LateUpdate();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n * 3);
+}
+BENCHMARK(BM_VirtualCallBaseline)->Arg(1000);
+
+struct Waiter : engine::Component {
+  engine::Routine WaitLong() {
+    for (;;) co_await engine::WaitForSeconds(1e6f);
+  }
+};
+
+// One frame's advance of the scheduler with many routines waiting, none due:
+// the due queue must not walk them all.
+void BM_RoutinesWaiting(benchmark::State& state) {
+  engine::Engine engine;
+  engine::Time::SetTargetFrameRate(120);
+  auto& owner = engine::GameObject::Create("owner").AddComponent<Waiter>();
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) owner.StartRoutine(owner.WaitLong());
+  std::uint64_t frame = 10;
+  double now = 1.0;
+  for (auto _ : state) {
+    engine.scheduler().RunDue(now, ++frame);
+    now += 1.0 / 120.0;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["routines"] = static_cast<double>(engine.scheduler().runningRoutines());
+}
+BENCHMARK(BM_RoutinesWaiting)->Arg(10000);
+
+// The same with every routine due each frame (each waits one frame).
+struct Stepper : engine::Component {
+  engine::Routine EveryFrame() {
+    for (;;) co_await engine::NextFrame();
+  }
+};
+void BM_RoutinesResuming(benchmark::State& state) {
+  engine::Engine engine;
+  auto& owner = engine::GameObject::Create("owner").AddComponent<Stepper>();
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) owner.StartRoutine(owner.EveryFrame());
+  std::uint64_t frame = 10;
+  double now = 1.0;
+  const std::uint64_t allocsBefore = bench::AllocationCount();
+  for (auto _ : state) {
+    now += 1.0 / 120.0;
+    engine.scheduler().SetClock(now, ++frame);
+    engine.scheduler().RunDue(now, frame);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RoutinesResuming)->Arg(10000);
+
+}  // namespace
