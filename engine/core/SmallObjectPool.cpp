@@ -10,6 +10,7 @@
 #endif
 
 namespace engine {
+#ifndef ENGINE_POOL_OFF
 namespace {
 
 constexpr std::size_t kGranule = 16;
@@ -38,6 +39,7 @@ Pools& pools() {
 }
 
 }  // namespace
+#endif
 
 void* SmallObjectPool::Allocate(std::size_t size) {
 #ifdef ENGINE_POOL_OFF
