@@ -1,7 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <cmath>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,20 +47,39 @@ struct TweenManager::Options {
   bool shortestEuler = false;
 };
 
+namespace {
+
+// Slots in fixed chunks, so that they never move: a callback running from a
+// slot may create tweens (growing the pool) without pulling its own storage
+// away. Chunks keep neighbouring slots together in memory for the advance.
+class SlotStore {
+ public:
+  Slot& operator[](std::size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
+  std::size_t size() const { return m_size; }
+  void emplace_back() {
+    if (m_size == m_chunks.size() * kChunk) m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
+    ++m_size;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64;
+  std::vector<std::unique_ptr<Slot[]>> m_chunks;
+  std::size_t m_size = 0;
+};
+
+}  // namespace
+
 struct TweenManager::Pool {
   struct Entry {
     std::uint32_t index;
     std::uint32_t generation;
   };
 
-  // A deque so that slots never move: a callback running from a slot may
-  // create tweens (growing the pool) without pulling its own storage away.
-  std::deque<Slot> slots;
+  SlotStore slots;
   std::vector<std::uint32_t> freeList;
   std::vector<Entry> order;  // creation order; stale entries dropped after each advance
   std::size_t alive = 0;
   int depth = 0;  // > 0 while a callback runs from inside the manager
-  bool advancing = false;
 
   Slot* Find(std::uint32_t index, std::uint32_t generation) {
     if (index >= slots.size()) return nullptr;
@@ -265,13 +284,12 @@ void CompleteSlot(Slot& s, std::uint32_t generation, Retire&& retire) {
 
 void TweenManager::Advance(float scaledDt) {
   Pool& pool = *m_pool;
-  ENGINE_ASSERT(!pool.advancing, "TweenManager::Advance called from inside a tween callback");
+  ENGINE_ASSERT(pool.depth == 0, "TweenManager::Advance called from inside a tween callback");
   double dt = scaledDt;
   if (!(dt >= 0.0) || !std::isfinite(dt)) {
     Log("TweenManager: advance by a negative or non-finite time; using 0");
     dt = 0.0;
   }
-  pool.advancing = true;
   ++pool.depth;
   // Entries appended by callbacks lie beyond `count` and wait for the next advance.
   const std::size_t count = pool.order.size();
@@ -303,8 +321,7 @@ void TweenManager::Advance(float scaledDt) {
     }
   }
   --pool.depth;
-  pool.advancing = false;
-  if (pool.depth == 0) pool.Compact();
+  pool.Compact();
 }
 
 void TweenManager::KillAll() {
@@ -402,7 +419,7 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
     CompleteSlot(*s, tween.m_generation, [&] { pool.Retire(tween.m_index); });
   }
   --pool.depth;
-  if (pool.depth == 0 && !pool.advancing) {
+  if (pool.depth == 0) {
     // Recycle what this completion retired; entries are dropped at the next advance.
     for (std::uint32_t i = 0; i < pool.slots.size(); ++i) {
       if (pool.slots[i].state == SlotState::Dead) pool.Recycle(i);
