@@ -282,6 +282,11 @@ void CompleteSlot(Slot& s, std::uint32_t generation, Retire&& retire) {
 
 }  // namespace
 
+// Frame times arrive as floats (0.005f is 0.00499999989 s), so twenty of them
+// fall just short of a 0.1 s tween; a microsecond of slack lets a tween end on
+// the frame a player would count to, far below one frame's length.
+constexpr double kTimeTolerance = 1e-6;
+
 void TweenManager::Advance(float scaledDt) {
   Pool& pool = *m_pool;
   ENGINE_ASSERT(pool.depth == 0, "TweenManager::Advance called from inside a tween callback");
@@ -305,7 +310,7 @@ void TweenManager::Advance(float scaledDt) {
     double step = dt;
     if (!s->started) {
       s->delayLeft -= step;
-      if (s->delayLeft > 0.0) continue;
+      if (s->delayLeft > kTimeTolerance) continue;
       step = -s->delayLeft;  // time left over once the delay ran out
       s->delayLeft = 0.0;
       s->started = true;
@@ -313,7 +318,7 @@ void TweenManager::Advance(float scaledDt) {
       if (pool.Find(e.index, e.generation) == nullptr) continue;  // its getter killed it
     }
     s->elapsed += step;
-    if (s->elapsed >= s->duration) {
+    if (s->elapsed + kTimeTolerance >= s->duration) {
       CompleteSlot(*s, e.generation, [&] { pool.Retire(e.index); });
     } else {
       const float f = s->EaseAt(static_cast<float>(s->elapsed / s->duration));
