@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: swaystack [options]\n"
+         "  --headless         run without a window or GL (virtual 1080 x 1920 screen)\n"
+         "  --frames N         end the run after N frames (N >= 0)\n"
+         "  --seed N           seed the shared random generator\n"
+         "  --prefs FILE       use FILE as the preference store\n"
+         "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
+         "  --size WxH         window size in pixels (default 540x960)\n"
+         "  --help             show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = "option " + a + ": missing value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return r;
+      std::int64_t n = 0;
+      if (!ParseNumber(v, n) || n < 0) {
+        r.error = "option --frames: '" + v + "' is not a whole number of frames (0 or more)";
+        return r;
+      }
+      o.frames = n;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      std::uint64_t n = 0;
+      if (!ParseNumber(v, n)) {
+        r.error = "option --seed: '" + v + "' is not a non-negative whole number";
+        return r;
+      }
+      o.seed = n;
+    } else if (a == "--prefs") {
+      if (!value(o.prefsPath)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return r;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 8192 || h > 8192) {
+        r.error = "option --size: '" + v + "' is not WIDTHxHEIGHT with each between 16 and 8192";
+        return r;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      r.error = "unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The game binary's command line. Parsing never exits or throws: bad input
+// comes back as one error line naming the option and the problem.
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;  // end the run after this many frames
+  std::optional<std::uint64_t> seed;
+  std::string prefsPath;       // empty: the default store in the user data folder
+  std::string screenshotPath;  // draw offscreen and save a PNG at the end
+  int width = 540;             // window size in pixels (portrait by default)
+  int height = 960;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+  bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app
