@@ -220,7 +220,6 @@ TEST_P(ChainSizes, NegativePitchLeansTowardPlusZ) {
 }
 
 TEST_P(ChainSizes, StepChangeReaches63PercentWithin300ms) {
-  if (N() == 1) GTEST_SKIP() << "a single link has no joint to bend";
   ChainSolver chain = Chain();
   Road road;
   road.Place(chain);
@@ -230,6 +229,10 @@ TEST_P(ChainSizes, StepChangeReaches63PercentWithin300ms) {
   std::vector<double> bends;
   Simulate(chain, road, 3.0, [&] { bends.push_back(BendDeg(chain)); });
   const double final = bends.back();
+  if (N() == 1) {
+    EXPECT_NEAR(final, 0.0, 1e-9) << "a single link has no joint to bend";
+    return;
+  }
   int reached = -1;
   for (std::size_t s = 0; s < bends.size(); ++s) {
     if (bends[s] >= 0.63 * final) {
