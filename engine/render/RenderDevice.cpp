@@ -1,0 +1,261 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GpuCache.h"
+
+namespace engine {
+
+struct RenderDevice::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  bool offscreen = false;
+  int width = 0;
+  int height = 0;
+  int samples = 1;
+  // Offscreen: draw into `drawFbo` (multisampled when samples > 1), resolved
+  // into `resolveFbo` for reading back. Single-sampled, they are the same.
+  GLuint drawFbo = 0;
+  GLuint resolveFbo = 0;
+  GLuint colorRb = 0;
+  GLuint depthRb = 0;
+  GLuint resolveRb = 0;
+  GpuCache cache;
+
+  void Reset() {
+    window = nullptr;
+    context = nullptr;
+    videoStarted = false;
+    offscreen = false;
+    width = height = 0;
+    samples = 1;
+    drawFbo = resolveFbo = colorRb = depthRb = resolveRb = 0;
+  }
+};
+
+namespace {
+
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  // Nobody chose a driver and the default one has no display: offscreen EGL
+  // can still draw. An explicit SDL_VIDEODRIVER (environment) wins over this.
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && chosen[0] != '\0') return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void RequestCoreContext(int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>()) {}
+
+RenderDevice::~RenderDevice() { Shutdown(); }
+
+bool RenderDevice::CreateWindow(const RenderDeviceSettings& settings) {
+  return CreateContext(settings, false);
+}
+
+bool RenderDevice::CreateOffscreen(int width, int height, int samples) {
+  RenderDeviceSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.samples = samples;
+  return CreateContext(settings, true);
+}
+
+bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offscreen) {
+  Shutdown();
+  const char* what = offscreen ? "RenderDevice: offscreen target" : "RenderDevice: window";
+  if (settings.width <= 0 || settings.height <= 0 || settings.width > 16384 || settings.height > 16384) {
+    Log(std::string(what) + " size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+        " is not usable; drawing is off");
+    return false;
+  }
+  Impl& d = *m_impl;
+  if (!StartVideo()) {
+    Log(std::string(what) + ": no video driver (" + SDL_GetError() + "); drawing is off");
+    return false;
+  }
+  d.videoStarted = true;
+  // Offscreen drawing goes to our own framebuffer, so the window's own buffer
+  // needs no multisampling and only a token size.
+  const int windowSamples = offscreen ? 1 : std::max(1, settings.samples);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!offscreen && settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  const int w = offscreen ? 16 : settings.width;
+  const int h = offscreen ? 16 : settings.height;
+  RequestCoreContext(windowSamples);
+  d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (d.window == nullptr && windowSamples > 1) {
+    RequestCoreContext(1);  // some drivers refuse multisampled windows
+    d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  }
+  if (d.window != nullptr) d.context = SDL_GL_CreateContext(d.window);
+  if (d.context == nullptr) {
+    Log(std::string(what) + ": no OpenGL 3.3 core context (" + SDL_GetError() + "); drawing is off");
+    Shutdown();
+    return false;
+  }
+  SDL_GL_MakeCurrent(d.window, d.context);
+  d.offscreen = offscreen;
+  d.width = settings.width;
+  d.height = settings.height;
+  d.samples = std::max(1, settings.samples);
+  if (!offscreen) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  if (offscreen) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    d.samples = std::min(d.samples, std::max(1, static_cast<int>(maxSamples)));
+    glGenFramebuffers(1, &d.drawFbo);
+    glGenRenderbuffers(1, &d.colorRb);
+    glGenRenderbuffers(1, &d.depthRb);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.colorRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples > 1 ? d.samples : 0, GL_RGBA8, d.width, d.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.depthRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples > 1 ? d.samples : 0, GL_DEPTH24_STENCIL8, d.width,
+                                     d.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.depthRb);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    d.resolveFbo = d.drawFbo;
+    if (complete && d.samples > 1) {
+      glGenFramebuffers(1, &d.resolveFbo);
+      glGenRenderbuffers(1, &d.resolveRb);
+      glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
+      glBindRenderbuffer(GL_RENDERBUFFER, d.resolveRb);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, d.width, d.height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.resolveRb);
+      complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete) {
+      Log(std::string(what) + ": framebuffer of " + std::to_string(d.width) + "x" + std::to_string(d.height) +
+          " is incomplete; drawing is off");
+      Shutdown();
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+  }
+  return true;
+}
+
+void RenderDevice::Shutdown() {
+  Impl& d = *m_impl;
+  if (d.context != nullptr) {
+    SDL_GL_MakeCurrent(d.window, d.context);
+    d.cache.ReleaseAll();
+    if (d.resolveFbo != 0 && d.resolveFbo != d.drawFbo) glDeleteFramebuffers(1, &d.resolveFbo);
+    if (d.drawFbo != 0) glDeleteFramebuffers(1, &d.drawFbo);
+    const GLuint renderbuffers[3] = {d.colorRb, d.depthRb, d.resolveRb};
+    glDeleteRenderbuffers(3, renderbuffers);
+    SDL_GL_DeleteContext(d.context);
+  }
+  if (d.window != nullptr) SDL_DestroyWindow(d.window);
+  if (d.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  d.Reset();
+}
+
+bool RenderDevice::IsReady() const { return m_impl->context != nullptr; }
+bool RenderDevice::IsOffscreen() const { return m_impl->offscreen; }
+
+int RenderDevice::Width() const {
+  if (m_impl->context == nullptr) return 0;
+  if (m_impl->offscreen) return m_impl->width;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+  return w;
+}
+
+int RenderDevice::Height() const {
+  if (m_impl->context == nullptr) return 0;
+  if (m_impl->offscreen) return m_impl->height;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+  return h;
+}
+
+std::string RenderDevice::Description() const {
+  if (!IsReady()) return "no OpenGL context";
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(version != nullptr ? version : "?") + ", " + (renderer != nullptr ? renderer : "?");
+}
+
+void RenderDevice::BeginFrame(const Color& clear) {
+  if (!IsReady()) return;
+  Impl& d = *m_impl;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.offscreen ? d.drawFbo : 0);
+  glViewport(0, 0, Width(), Height());
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void RenderDevice::EndFrame() {
+  if (!IsReady()) return;
+  Impl& d = *m_impl;
+  if (!d.offscreen) SDL_GL_SwapWindow(d.window);
+  d.cache.EndFrame();
+}
+
+void RenderDevice::Finish() {
+  if (IsReady()) glFinish();
+}
+
+Image RenderDevice::ReadPixels() {
+  if (!IsReady()) return {};
+  Impl& d = *m_impl;
+  const int w = Width();
+  const int h = Height();
+  if (w <= 0 || h <= 0) return {};
+  if (d.offscreen && d.resolveFbo != d.drawFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.drawFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
+  }
+  Image image(w, h);
+  std::vector<std::uint8_t> rows(image.Pixels().size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.offscreen ? d.resolveFbo : 0);
+  if (!d.offscreen) glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.offscreen ? d.drawFbo : 0);
+  // GL hands back the bottom row first; images keep the top row first.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  auto& out = image.MutablePixels();
+  for (int y = 0; y < h; ++y) {
+    std::copy(rows.data() + static_cast<std::size_t>(h - 1 - y) * row, rows.data() + static_cast<std::size_t>(h - y) * row,
+              out.data() + static_cast<std::size_t>(y) * row);
+  }
+  return image;
+}
+
+SDL_Window* RenderDevice::Window() const { return m_impl->offscreen ? nullptr : m_impl->window; }
+
+GpuCache& RenderDevice::Cache() { return m_impl->cache; }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class GpuCache;
+
+struct RenderDeviceSettings {
+  int width = 540;  // window size in screen points (portrait), or offscreen pixels
+  int height = 960;
+  int samples = 4;  // multisampling; 1 turns it off
+  bool resizable = true;
+  bool vsync = true;
+  std::string title = "Swaystack";
+};
+
+// An OpenGL 3.3 core context and the target it draws into: an SDL window
+// (high-DPI aware; its drawable size in pixels is what Width()/Height() give)
+// or an offscreen framebuffer of a fixed pixel size. The host owns the event
+// loop; the device only draws and presents.
+//
+// Creation returns false and logs one line when no GL context can be had
+// (a headless machine without Mesa, SDL_VIDEODRIVER=dummy, a bad size); the
+// device then stays unusable and every call is a harmless no-op.
+//
+// Renderers built on a device must be destroyed before it. A frame:
+//   BeginFrame(clear) -> 3D and 2D passes -> [ReadPixels()] -> EndFrame().
+class RenderDevice {
+ public:
+  RenderDevice();
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  bool CreateWindow(const RenderDeviceSettings& settings = {});
+  // Works with SDL_VIDEODRIVER=offscreen (EGL) and with a display alike; when
+  // no driver was chosen and the default one fails, offscreen is tried.
+  bool CreateOffscreen(int width, int height, int samples = 1);
+  void Shutdown();
+
+  bool IsReady() const;
+  bool IsOffscreen() const;
+  // The drawing target in pixels (a window's drawable size, re-read each frame).
+  int Width() const;
+  int Height() const;
+  Vector2 Size() const { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+  // GL version and renderer, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe").
+  std::string Description() const;
+
+  // Binds the target, sets the viewport and clears colour, depth and stencil.
+  void BeginFrame(const Color& clear);
+  // Presents a window and retires GPU copies unused for a while.
+  void EndFrame();
+  // Waits until the GPU has done everything asked of it.
+  void Finish();
+  // The pixels drawn so far this frame (call before EndFrame for a window).
+  Image ReadPixels();
+
+  // The SDL window for the host's event loop (nullptr offscreen or not ready).
+  SDL_Window* Window() const;
+  GpuCache& Cache();
+
+ private:
+  struct Impl;
+  bool CreateContext(const RenderDeviceSettings& settings, bool offscreen);
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

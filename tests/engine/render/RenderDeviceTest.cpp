@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+namespace engine::test {
+namespace {
+
+struct ClearCase {
+  Color clear;
+  Color32 expected;
+};
+
+class ClearColourTest : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearColourTest, ClearedFrameReadsBackTheClearColourEverywhere) {
+  RenderDevice device;
+  ASSERT_TRUE(device.CreateOffscreen(96, 64));
+  device.BeginFrame(GetParam().clear);
+  const Image image = device.ReadPixels();
+  device.EndFrame();
+  ASSERT_EQ(image.Width(), 96);
+  ASSERT_EQ(image.Height(), 64);
+  for (auto [x, y] : {std::pair{0, 0}, {95, 0}, {0, 63}, {95, 63}, {48, 32}}) {
+    EXPECT_LE(ChannelDistance(image.At(x, y), GetParam().expected), 1) << x << "," << y << " " << Describe(image.At(x, y));
+    EXPECT_EQ(image.At(x, y).a, GetParam().expected.a);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ClearColourTest,
+                         ::testing::Values(ClearCase{{1, 0, 0, 1}, {255, 0, 0, 255}},
+                                           ClearCase{{0.2f, 0.4f, 0.6f, 1}, {51, 102, 153, 255}},
+                                           ClearCase{{0, 0, 0, 0}, {0, 0, 0, 0}},
+                                           ClearCase{{1, 1, 1, 1}, {255, 255, 255, 255}}));
+
+TEST(RenderDevice, MultisampledTargetStillReadsBackTheClearColour) {
+  RenderDevice device;
+  ASSERT_TRUE(device.CreateOffscreen(64, 64, 4));
+  device.BeginFrame({0, 1, 0, 1});
+  const Image image = device.ReadPixels();
+  EXPECT_EQ(image.At(10, 10), (Color32{0, 255, 0, 255}));
+}
+
+TEST(RenderDevice, ReportsTheContextItGot) {
+  RenderDevice device;
+  ASSERT_TRUE(device.CreateOffscreen(8, 8));
+  EXPECT_TRUE(device.IsReady());
+  EXPECT_TRUE(device.IsOffscreen());
+  EXPECT_EQ(device.Window(), nullptr);
+  EXPECT_NE(device.Description().find("Core"), std::string::npos) << device.Description();
+}
+
+struct BadSize {
+  int width;
+  int height;
+};
+
+class BadSizeTest : public ::testing::TestWithParam<BadSize> {};
+
+TEST_P(BadSizeTest, RefusedWithOneLineAndStaysHarmless) {
+  LogCapture log;
+  RenderDevice device;
+  EXPECT_FALSE(device.CreateOffscreen(GetParam().width, GetParam().height));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("not usable"), std::string::npos) << log.Lines()[0];
+  EXPECT_FALSE(device.IsReady());
+  device.BeginFrame({1, 0, 0, 1});  // all no-ops on a device without a context
+  EXPECT_TRUE(device.ReadPixels().Empty());
+  device.EndFrame();
+  EXPECT_EQ(device.Width(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BadSizeTest,
+                         ::testing::Values(BadSize{0, 10}, BadSize{10, 0}, BadSize{-5, 10}, BadSize{100000, 10}));
+
+TEST(RenderDevice, DriverWithoutOpenGlFailsCleanlyWithOneLine) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    LogCapture log;
+    RenderDevice device;
+    EXPECT_FALSE(device.CreateOffscreen(64, 64));
+    EXPECT_FALSE(device.IsReady());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("drawing is off"), std::string::npos) << log.Lines()[0];
+  }
+  if (previous != nullptr) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  RenderDevice again;  // the failure left nothing behind that blocks a real device
+  EXPECT_TRUE(again.CreateOffscreen(8, 8));
+}
+
+TEST(WritePng, WritesAReadablePngFile) {
+  Image image(3, 2, {10, 20, 30, 255});
+  image.Set(2, 1, {255, 0, 0, 255});
+  const std::string path = ::testing::TempDir() + "swaystack-render-writepng.png";
+  ASSERT_TRUE(WritePng(path, image));
+  std::ifstream in(path, std::ios::binary);
+  char header[8] = {};
+  in.read(header, 8);
+  EXPECT_EQ(std::string(header + 1, 3), "PNG");
+  std::remove(path.c_str());
+}
+
+TEST(WritePng, RefusesEmptyImageAndBadPathWithOneLineEach) {
+  LogCapture log;
+  EXPECT_FALSE(WritePng("/tmp/never.png", Image()));
+  EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Image(2, 2)));
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST(Image, OutsideReadsTransparentAndScreenAddressingCountsFromTheBottom) {
+  Image image(4, 3);
+  image.Set(1, 0, {1, 2, 3, 4});  // top row
+  EXPECT_EQ(image.AtScreen(1, 2), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(image.At(-1, 0), Color32{});
+  EXPECT_EQ(image.At(4, 0), Color32{});
+  image.Set(9, 9, {9, 9, 9, 9});  // ignored
+  EXPECT_EQ(ToColor32(Color(1.5f, -1.0f, 0.5f, 1.0f)), (Color32{255, 0, 128, 255}));
+}
+
+}  // namespace
+}  // namespace engine::test
