@@ -13,8 +13,6 @@ namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kFloatsPerVertex = 12;
 
-std::uint64_t ReportKey(std::uint64_t uid, std::uint64_t version) { return (uid << 20) ^ version; }
-
 }  // namespace
 
 GpuCache::~GpuCache() { ReleaseAll(); }
@@ -37,7 +35,9 @@ const GpuCache::MeshEntry* GpuCache::UseMesh(const Mesh& mesh) {
   if (it == m_meshes.end() || it->second.version != mesh.Version()) {
     const std::string problem = mesh.Problem();
     if (!problem.empty()) {
-      if (m_reported.insert(ReportKey(mesh.Uid(), mesh.Version())).second) {
+      std::uint64_t& reported = m_reported[mesh.Uid()];
+      if (reported != mesh.Version()) {
+        reported = mesh.Version();
         Log("Mesh " + std::to_string(mesh.Uid()) + ": " + problem + "; not drawn");
       }
       return nullptr;

@@ -4,7 +4,6 @@
 // .cpp files only.
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Math.h"
 #include "engine/render/Gl.h"
@@ -60,8 +59,8 @@ class GpuCache {
 
   std::unordered_map<std::uint64_t, MeshEntry> m_meshes;
   std::unordered_map<std::uint64_t, TextureEntry> m_textures;
-  // (uid, version) pairs already reported as unfit, so each is logged once.
-  std::unordered_set<std::uint64_t> m_reported;
+  // Last version of each unfit mesh already reported, so each is logged once.
+  std::unordered_map<std::uint64_t, std::uint64_t> m_reported;
   GLuint m_white = 0;
   std::uint64_t m_frame = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -40,14 +41,28 @@ struct RenderDevice::Impl {
 
 namespace {
 
-bool StartVideo() {
+bool DriverChosenByUser() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && chosen[0] != '\0';
+}
+
+bool StartVideo(bool offscreen) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   // Nobody chose a driver and the default one has no display: offscreen EGL
-  // can still draw. An explicit SDL_VIDEODRIVER (environment) wins over this.
-  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-  if (chosen != nullptr && chosen[0] != '\0') return false;
+  // can still draw an offscreen target. An explicit SDL_VIDEODRIVER wins.
+  if (!offscreen || DriverChosenByUser()) return false;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// SDL falls back to its invisible drivers by itself when there is no display;
+// a window there would be a window nobody sees, so it only counts when asked
+// for on purpose (tests set SDL_VIDEODRIVER=offscreen).
+bool InvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || DriverChosenByUser()) return false;
+  const std::string name = driver;
+  return name == "offscreen" || name == "dummy";
 }
 
 void RequestCoreContext(int samples) {
@@ -89,11 +104,17 @@ bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offs
     return false;
   }
   Impl& d = *m_impl;
-  if (!StartVideo()) {
+  if (!StartVideo(offscreen)) {
     Log(std::string(what) + ": no video driver (" + SDL_GetError() + "); drawing is off");
     return false;
   }
   d.videoStarted = true;
+  if (!offscreen && InvisibleDriver()) {
+    Log(std::string(what) + ": no display (SDL fell back to its " + SDL_GetCurrentVideoDriver() +
+        " driver); drawing is off");
+    Shutdown();
+    return false;
+  }
   // Offscreen drawing goes to our own framebuffer, so the window's own buffer
   // needs no multisampling and only a token size.
   const int windowSamples = offscreen ? 1 : std::max(1, settings.samples);
@@ -199,9 +220,14 @@ std::string RenderDevice::Description() const {
   return std::string(version != nullptr ? version : "?") + ", " + (renderer != nullptr ? renderer : "?");
 }
 
+void RenderDevice::MakeCurrent() {
+  if (IsReady()) SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+}
+
 void RenderDevice::BeginFrame(const Color& clear) {
   if (!IsReady()) return;
   Impl& d = *m_impl;
+  MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, d.offscreen ? d.drawFbo : 0);
   glViewport(0, 0, Width(), Height());
   glDisable(GL_SCISSOR_TEST);
@@ -227,6 +253,7 @@ void RenderDevice::Finish() {
 
 Image RenderDevice::ReadPixels() {
   if (!IsReady()) return {};
+  MakeCurrent();
   Impl& d = *m_impl;
   const int w = Width();
   const int h = Height();

@@ -38,6 +38,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
+  // Needs a display; with none (SDL falling back to its invisible drivers on
+  // its own) it fails with one line, so the host can run headless instead.
   bool CreateWindow(const RenderDeviceSettings& settings = {});
   // Works with SDL_VIDEODRIVER=offscreen (EGL) and with a display alike; when
   // no driver was chosen and the default one fails, offscreen is tried.
@@ -53,6 +55,10 @@ class RenderDevice {
   // GL version and renderer, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe").
   std::string Description() const;
 
+  // Makes this device's context the current one (BeginFrame does it; the
+  // renderers do it when they make or free GPU objects). Needed only when
+  // several devices live at once.
+  void MakeCurrent();
   // Binds the target, sets the viewport and clears colour, depth and stencil.
   void BeginFrame(const Color& clear);
   // Presents a window and retires GPU copies unused for a while.

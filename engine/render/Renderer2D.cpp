@@ -143,6 +143,7 @@ struct Renderer2D::Impl {
 
 Renderer2D::Renderer2D(RenderDevice& device) : m_device(device), m_impl(std::make_unique<Impl>()) {
   if (!device.IsReady()) return;
+  device.MakeCurrent();
   Impl& d = *m_impl;
   d.ready = d.program.Build("sprite", kVertex, kFragment);
   if (!d.ready) return;
@@ -161,6 +162,7 @@ Renderer2D::Renderer2D(RenderDevice& device) : m_device(device), m_impl(std::mak
 }
 
 Renderer2D::~Renderer2D() {
+  m_device.MakeCurrent();
   if (m_impl->vao != 0) glDeleteVertexArrays(1, &m_impl->vao);
   if (m_impl->vbo != 0) glDeleteBuffers(1, &m_impl->vbo);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/render/Renderer3D.h"
+#include "engine/render/RenderStats.h"
 
 namespace engine {
 

@@ -202,6 +202,7 @@ struct Renderer3D::Impl {
 
 Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::make_unique<Impl>()) {
   if (!device.IsReady()) return;
+  device.MakeCurrent();
   Impl& d = *m_impl;
   d.ready = d.toon.Build("toon", kToonVertex, kToonFragment) && d.dynamic.Build("billboard", kDynamicVertex, kDynamicFragment);
   if (!d.ready) return;
@@ -225,6 +226,7 @@ Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::mak
 }
 
 Renderer3D::~Renderer3D() {
+  m_device.MakeCurrent();
   if (m_impl->dynamicVao != 0) glDeleteVertexArrays(1, &m_impl->dynamicVao);
   if (m_impl->dynamicVbo != 0) glDeleteBuffers(1, &m_impl->dynamicVbo);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/RenderStats.h"
 
 namespace engine {
 
@@ -38,11 +39,6 @@ struct Billboard {
   float size = 0.2f;
   Color color = Color::White();
   float rotation = 0.0f;
-};
-
-struct RenderStats {
-  int drawCalls = 0;
-  int triangles = 0;
 };
 
 // The 3D pass. Each frame: Begin(camera, light), any number of Submit /

@@ -56,6 +56,54 @@ TEST(RenderDevice, ReportsTheContextItGot) {
   EXPECT_NE(device.Description().find("Core"), std::string::npos) << device.Description();
 }
 
+TEST(RenderDevice, WindowOnTheOffscreenDriverDrawsAndReadsBack) {
+  // The tests choose SDL_VIDEODRIVER=offscreen on purpose, so a window is allowed.
+  ASSERT_NE(std::getenv("SDL_VIDEODRIVER"), nullptr);
+  RenderDevice device;
+  RenderDeviceSettings settings;
+  settings.width = 90;
+  settings.height = 160;
+  settings.samples = 1;
+  ASSERT_TRUE(device.CreateWindow(settings));
+  EXPECT_FALSE(device.IsOffscreen());
+  EXPECT_NE(device.Window(), nullptr);
+  EXPECT_EQ(device.Width(), 90);
+  EXPECT_EQ(device.Height(), 160);
+  device.BeginFrame({0, 0, 1, 1});
+  const Image image = device.ReadPixels();
+  device.EndFrame();
+  EXPECT_EQ(image.At(45, 80), (Color32{0, 0, 255, 255}));
+}
+
+TEST(RenderDevice, WindowWithoutADisplayFailsSoTheHostCanRunHeadless) {
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+    GTEST_SKIP() << "this machine has a display";
+  }
+  const std::string saved = std::getenv("SDL_VIDEODRIVER") != nullptr ? std::getenv("SDL_VIDEODRIVER") : "";
+  unsetenv("SDL_VIDEODRIVER");  // let SDL fall back by itself
+  {
+    LogCapture log;
+    RenderDevice device;
+    EXPECT_FALSE(device.CreateWindow());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("drawing is off"), std::string::npos) << log.Lines()[0];
+    RenderDevice offscreen;  // the offscreen target still works there
+    EXPECT_TRUE(offscreen.CreateOffscreen(8, 8));
+  }
+  if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
+TEST(RenderDevice, TwoDevicesEachDrawIntoTheirOwnTarget) {
+  RenderDevice a;
+  RenderDevice b;
+  ASSERT_TRUE(a.CreateOffscreen(16, 16));
+  ASSERT_TRUE(b.CreateOffscreen(16, 16));  // b's context is current now
+  a.BeginFrame({1, 0, 0, 1});
+  b.BeginFrame({0, 1, 0, 1});
+  EXPECT_EQ(a.ReadPixels().At(8, 8), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(b.ReadPixels().At(8, 8), (Color32{0, 255, 0, 255}));
+}
+
 struct BadSize {
   int width;
   int height;
