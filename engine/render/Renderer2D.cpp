@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/render/GpuCache.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -41,7 +43,7 @@ void main() {
 // Sprites and masks: (kind, fill method, fill amount, origin + 4 if anticlockwise),
 // vLocal is the point's place in the whole quad (0..1). Text: (kind, outline
 // edge, -, -) with the outline colour in vExtra.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -49,7 +51,6 @@ in vec4 vParams;
 in vec4 vExtra;
 uniform sampler2D uTexture;
 out vec4 outColor;
-const float kEdge = 128.0 / 255.0;
 const float kPi = 3.14159265;
 bool FilledAway() {
   int method = int(vParams.y + 0.5);
@@ -71,12 +72,7 @@ bool FilledAway() {
 void main() {
   vec4 color;
   if (vParams.x > 0.5 && vParams.x < 1.5) {
-    float d = texture(uTexture, vUv).a;
-    float w = max(fwidth(d) * 0.75, 0.004);
-    float fill = smoothstep(kEdge - w, kEdge + w, d);
-    float outer = smoothstep(vParams.y - w, vParams.y + w, d);
-    color = mix(vExtra, vColor, fill);
-    color.a *= (vParams.y < kEdge - 0.001) ? outer : fill;
+    color = DistanceFieldText(uTexture, vUv, vColor, vExtra, vParams.y);
   } else {
     if (FilledAway()) discard;
     color = texture(uTexture, vUv) * vColor;
@@ -91,6 +87,16 @@ constexpr int kFloats = 18;
 
 // Batch modes: how a run of quads meets the stencil.
 enum Mode : int { kPlain = 0, kInside = 1, kOutside = 2, kMaskWrite = 3, kMaskClear = 4 };
+
+// The shader's fill parameters of a quad (see kFragment); false when the fill
+// leaves nothing to draw. A non-finite amount counts as full.
+bool FillOf(const Quad2D& quad, Vector4& fill) {
+  const float amount = std::clamp(std::isfinite(quad.fillAmount) ? quad.fillAmount : 1.0f, 0.0f, 1.0f);
+  if (quad.fillMethod != FillMethod::None && amount <= 0.0f) return false;
+  fill = Vector4(0.0f, static_cast<float>(quad.fillMethod), amount,
+                 static_cast<float>(std::clamp(quad.fillOrigin, 0, 3) + (quad.fillClockwise ? 0 : 4)));
+  return true;
+}
 
 int ModeOf(MaskInteraction mask) {
   switch (mask) {
@@ -145,7 +151,8 @@ Renderer2D::Renderer2D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.program.Build("sprite", kVertex, kFragment);
+  d.ready = d.program.Build("sprite", kVertex,
+                            (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kFragment).c_str());
   if (!d.ready) return;
   glGenVertexArrays(1, &d.vao);
   glGenBuffers(1, &d.vbo);
@@ -247,10 +254,8 @@ void Renderer2D::AddQuad(const Quad2D& quad, float kind, const Vector4& fill, co
 
 void Renderer2D::DrawQuad(const Quad2D& quad) {
   if (!IsReady() || quad.size.x == 0.0f || quad.size.y == 0.0f) return;
-  const float amount = std::clamp(std::isfinite(quad.fillAmount) ? quad.fillAmount : 1.0f, 0.0f, 1.0f);
-  if (quad.fillMethod != FillMethod::None && amount <= 0.0f) return;
-  const Vector4 fill(0.0f, static_cast<float>(quad.fillMethod), amount,
-                     static_cast<float>(std::clamp(quad.fillOrigin, 0, 3) + (quad.fillClockwise ? 0 : 4)));
+  Vector4 fill;
+  if (!FillOf(quad, fill)) return;
   Batch& batch = BatchFor(quad.texture, ModeOf(quad.mask));
   const std::size_t before = m_impl->vertices.size();
   AddQuad(quad, 0.0f, fill, Color::Clear());
@@ -291,10 +296,8 @@ void Renderer2D::PushMask(const Quad2D& shape) {
   if (!d.masksClean) ClearMasks();
   d.masksClean = true;
   if (shape.size.x == 0.0f || shape.size.y == 0.0f) return;  // a closed hole marks nothing
-  const float amount = std::clamp(std::isfinite(shape.fillAmount) ? shape.fillAmount : 1.0f, 0.0f, 1.0f);
-  if (shape.fillMethod != FillMethod::None && amount <= 0.0f) return;
-  const Vector4 fill(0.0f, static_cast<float>(shape.fillMethod), amount,
-                     static_cast<float>(std::clamp(shape.fillOrigin, 0, 3) + (shape.fillClockwise ? 0 : 4)));
+  Vector4 fill;
+  if (!FillOf(shape, fill)) return;
   Batch& batch = BatchFor(shape.texture, kMaskWrite);
   const std::size_t before = d.vertices.size();
   AddQuad(shape, 2.0f, fill, Color::Clear());

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ void main() {
 )";
 
 // aParams.x: 0 textured square, 1 distance-field text; aParams.y: outline edge.
-const char* kDynamicFragment = R"(#version 330 core
+const char* kDynamicFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutlineColor;
@@ -106,19 +107,9 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
-const float kEdge = 128.0 / 255.0;
 void main() {
-  vec4 color;
-  if (vParams.x > 0.5) {
-    float d = texture(uTexture, vUv).a;
-    float w = max(fwidth(d) * 0.75, 0.004);
-    float fill = smoothstep(kEdge - w, kEdge + w, d);
-    float outer = smoothstep(vParams.y - w, vParams.y + w, d);
-    color = mix(vOutlineColor, vColor, fill);
-    color.a *= (vParams.y < kEdge - 0.001) ? outer : fill;
-  } else {
-    color = texture(uTexture, vUv) * vColor;
-  }
+  vec4 color = vParams.x > 0.5 ? DistanceFieldText(uTexture, vUv, vColor, vOutlineColor, vParams.y)
+                               : texture(uTexture, vUv) * vColor;
   if (color.a <= 0.002) discard;
   if (uFogRange.y > uFogRange.x) {
     float f = clamp((length(uCameraPosition - vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -204,7 +195,8 @@ Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.toon.Build("toon", kToonVertex, kToonFragment) && d.dynamic.Build("billboard", kDynamicVertex, kDynamicFragment);
+  d.ready = d.toon.Build("toon", kToonVertex, kToonFragment) && d.dynamic.Build("billboard", kDynamicVertex,
+                                   (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kDynamicFragment).c_str());
   if (!d.ready) return;
   d.uModel = d.toon.Uniform("uModel");
   d.uNormalMatrix = d.toon.Uniform("uNormalMatrix");

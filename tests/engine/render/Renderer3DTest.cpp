@@ -129,6 +129,9 @@ Color32 Add(Color32 a, Color32 b) {
   auto s = [](int x, int y) { return static_cast<std::uint8_t>(std::min(255, x + y)); };
   return {s(a.r, b.r), s(a.g, b.g), s(a.b, b.b), 255};
 }
+Color32 Invert(Color32 a) {
+  return {static_cast<std::uint8_t>(255 - a.r), static_cast<std::uint8_t>(255 - a.g), static_cast<std::uint8_t>(255 - a.b), 255};
+}
 Color32 Multiply(Color32 a, Color32 b) {
   auto m = [](int x, int y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
@@ -146,7 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"additive", BlendFactor::One, BlendFactor::One, 1.0f, true, Add},
         BlendCase{"multiply", BlendFactor::DstColor, BlendFactor::Zero, 1.0f, true, Multiply},
         BlendCase{"keep_destination", BlendFactor::Zero, BlendFactor::One, 1.0f, true,
-                  [](Color32 back, Color32) { return back; }}),
+                  [](Color32 back, Color32) { return back; }},
+        BlendCase{"multiply_by_source", BlendFactor::Zero, BlendFactor::SrcColor, 1.0f, true, Multiply},
+        BlendCase{"screen", BlendFactor::OneMinusDstColor, BlendFactor::One, 1.0f, true,
+                  [](Color32 back, Color32 front) { return Add(back, Multiply(front, Invert(back))); }},
+        BlendCase{"keep_source_by_destination_alpha", BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha, 1.0f, true,
+                  [](Color32, Color32 front) { return front; }},
+        BlendCase{"saturated_alpha_over_opaque_adds_nothing", BlendFactor::SrcAlphaSaturate, BlendFactor::One, 1.0f,
+                  true, [](Color32 back, Color32) { return back; }},
+        BlendCase{"inverse_source_colour", BlendFactor::One, BlendFactor::OneMinusSrcColor, 1.0f, true,
+                  [](Color32 back, Color32 front) { return Add(front, Multiply(back, Invert(front))); }}),
     [](const auto& named) { return std::string(named.param.name); });
 
 // Two half-transparent quads: red near (z = 0), green far (z = 2), both in
