@@ -70,6 +70,9 @@ class Renderer3D {
 
   void Begin(const CameraParams& camera, const DirectionalLight& light = {});
   void Submit(const Mesh& mesh, const Material& material, const Matrix4& model);
+  // Drawing happens in End(), so temporaries would be gone by then.
+  void Submit(Mesh&&, const Material&, const Matrix4&) = delete;
+  void Submit(const Mesh&, Material&&, const Matrix4&) = delete;
   // Particles, drawn blended (or added, for glows) without writing depth, in
   // queue 3000. A texture's alpha shapes each square; none gives plain squares.
   void DrawBillboards(const std::vector<Billboard>& particles, const Texture* texture = nullptr, bool additive = false);
