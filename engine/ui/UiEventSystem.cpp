@@ -1,0 +1,174 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+namespace {
+
+UiEventSystem* g_instance = nullptr;
+
+// The components of one object that take events of type Handler now.
+template <typename Handler>
+std::vector<Ref<Component>> HandlersOn(const GameObject& go) {
+  std::vector<Ref<Component>> out;
+  for (std::size_t i = 0; i < go.componentCount(); ++i) {
+    Component* c = go.GetComponentAt(i);
+    if (dynamic_cast<Handler*>(c) && c->isActiveAndEnabled()) out.emplace_back(c);
+  }
+  return out;
+}
+
+template <typename Handler>
+GameObject* FindHandlerObject(GameObject* start) {
+  for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
+    if (!HandlersOn<Handler>(t->gameObject()).empty()) return &t->gameObject();
+  return nullptr;
+}
+
+// Every handler is checked again just before its call: an earlier one may
+// have disabled or destroyed it.
+template <typename Handler, typename Call>
+void Send(GameObject* target, const Call& call) {
+  if (!target) return;
+  for (const Ref<Component>& ref : HandlersOn<Handler>(*target)) {
+    Component* c = ref.Get();
+    if (c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+  }
+}
+
+GameObject* HitObject(const Vector2& position) {
+  Graphic* hit = UiEventSystem::RaycastTopmost(position);
+  return hit ? &hit->gameObject() : nullptr;
+}
+
+}  // namespace
+
+UiEventSystem::UiEventSystem() {
+  ENGINE_ASSERT(g_instance == nullptr, "only one UiEventSystem may run at a time");
+  g_instance = this;
+}
+
+UiEventSystem::~UiEventSystem() {
+  if (Engine::HasCurrent()) Engine::Current().RemoveSystem(*this);
+  g_instance = nullptr;
+}
+
+UiEventSystem* UiEventSystem::Instance() { return g_instance; }
+
+void UiEventSystem::Queue(Kind kind, int pointerId, const Vector2& position) {
+  m_queue.push_back({kind, pointerId, position});
+}
+
+void UiEventSystem::InjectPointerDown(int pointerId, const Vector2& screenPosition) {
+  Queue(Kind::Down, pointerId, screenPosition);
+}
+void UiEventSystem::InjectPointerMove(int pointerId, const Vector2& screenPosition) {
+  Queue(Kind::Move, pointerId, screenPosition);
+}
+void UiEventSystem::InjectPointerUp(int pointerId, const Vector2& screenPosition) {
+  Queue(Kind::Up, pointerId, screenPosition);
+}
+
+bool UiEventSystem::IsPointerDown(int pointerId) const {
+  const auto it = m_pointers.find(pointerId);
+  return it != m_pointers.end() && it->second.down;
+}
+
+Graphic* UiEventSystem::RaycastTopmost(const Vector2& screenPoint) {
+  const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+    if ((*it)->raycastTarget() && (*it)->Raycast(screenPoint)) return *it;
+  return nullptr;
+}
+
+void UiEventSystem::DispatchEvents() {
+  std::vector<QueuedEvent> events;
+  events.swap(m_queue);
+  for (const QueuedEvent& event : events) {
+    EventSystem* eventSystem = EventSystem::CurrentOrNull();
+    if (!eventSystem) {
+      if (!m_warnedNoEventSystem)
+        Log("UiEventSystem: the scene has no enabled EventSystem; pointer events are dropped");
+      m_warnedNoEventSystem = true;
+      return;
+    }
+    Dispatch(event, *eventSystem);
+  }
+}
+
+void UiEventSystem::SceneUnloading() { m_pointers.clear(); }
+
+void UiEventSystem::Dispatch(const QueuedEvent& event, EventSystem& eventSystem) {
+  auto [it, fresh] = m_pointers.try_emplace(event.pointerId);
+  PointerState& pointer = it->second;
+  if (fresh) {
+    pointer.data.pointerId = event.pointerId;
+    pointer.data.position = event.position;
+  }
+  pointer.data.eventSystem = &eventSystem;
+  switch (event.kind) {
+    case Kind::Down:
+      Press(pointer, event.position);
+      break;
+    case Kind::Move:
+      Move(pointer, event.position);
+      break;
+    case Kind::Up:
+      Release(pointer, event.position);
+      break;
+  }
+}
+
+void UiEventSystem::MoveTo(PointerEventData& data, const Vector2& position) {
+  data.delta = position - data.position;
+  data.position = position;
+  data.hitObject = HitObject(position);
+}
+
+void UiEventSystem::Press(PointerState& pointer, const Vector2& position) {
+  if (pointer.down) Release(pointer, position);
+  PointerEventData& data = pointer.data;
+  MoveTo(data, position);
+  data.delta = Vector2(0.0f);
+  data.pressPosition = position;
+  GameObject* hit = data.hitObject.Get();
+  GameObject* press = FindHandlerObject<IPointerDownHandler>(hit);
+  if (!press) press = FindHandlerObject<IPointerClickHandler>(hit);
+  data.pointerPress = press;
+  data.pointerDrag = FindHandlerObject<IDragHandler>(hit);
+  pointer.down = true;
+  const PointerEventData sent = data;
+  Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(sent); });
+}
+
+void UiEventSystem::Move(PointerState& pointer, const Vector2& position) {
+  MoveTo(pointer.data, position);
+  if (!pointer.down || pointer.data.delta == Vector2(0.0f)) return;
+  const PointerEventData sent = pointer.data;
+  Send<IDragHandler>(sent.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(sent); });
+}
+
+void UiEventSystem::Release(PointerState& pointer, const Vector2& position) {
+  MoveTo(pointer.data, position);
+  if (!pointer.down) return;
+  pointer.down = false;
+  const PointerEventData sent = pointer.data;
+  pointer.data.pointerPress = nullptr;
+  pointer.data.pointerDrag = nullptr;
+  GameObject* press = sent.pointerPress.Get();
+  Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(sent); });
+  // The up may have changed the scene; the click needs the hit of now.
+  GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(HitObject(position));
+  if (sent.pointerPress.Get() == press && press && clickTarget == press)
+    Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(sent); });
+}
+
+}  // namespace engine
