@@ -6,6 +6,8 @@ namespace game {
 struct Vector2Extensions {
   // v turned counter-clockwise by `degrees`.
   static engine::Vector2 Rotate(const engine::Vector2& v, float degrees);
+  // A screen position in pixels as canvas units of M_Screen's canvas.
+  static engine::Vector2 CanvasPosition(const engine::Vector2& v);
 };
 
 struct Vector3Extensions {
