@@ -86,6 +86,10 @@ void BM_RoutinesResuming(benchmark::State& state) {
   for (int i = 0; i < n; ++i) owner.StartRoutine(owner.EveryFrame());
   std::uint64_t frame = 10;
   double now = 1.0;
+  for (int warm = 0; warm < 4; ++warm) {  // let the due queue reach its working size
+    now += 1.0 / 120.0;
+    engine.scheduler().RunDue(now, ++frame);
+  }
   const std::uint64_t allocsBefore = bench::AllocationCount();
   for (auto _ : state) {
     now += 1.0 / 120.0;
