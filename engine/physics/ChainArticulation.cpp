@@ -1,0 +1,251 @@
+#include "engine/physics/ChainArticulation.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/World.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// How far (m, rad) a link may sit from where a rigid move of the whole chain
+// would put it and still count as carried along (float transforms far from
+// the origin are good to about 1e-3).
+constexpr double kCarryPositionTolerance = 2e-3;
+constexpr double kCarryAngleTolerance = 2e-3;
+
+ChainForceMode ModeOf(int i) {
+  constexpr ChainForceMode kModes[] = {ChainForceMode::Force, ChainForceMode::Acceleration, ChainForceMode::Impulse,
+                                       ChainForceMode::VelocityChange};
+  return kModes[i];
+}
+
+double AngleBetween(const Quaterniond& a, const Quaterniond& b) {
+  return glm::length(QuatLog(glm::conjugate(a) * b));
+}
+
+}  // namespace
+
+ChainArticulation::ChainArticulation(std::vector<BodyRecord*> bodies, std::vector<JointRecord*> joints, bool freeRoot)
+    : m_bodies(std::move(bodies)), m_joints(std::move(joints)), m_free(freeRoot) {
+  ENGINE_ASSERT(m_bodies.size() >= 2 && m_joints.size() == m_bodies.size(), "a chain needs a root and a link");
+  m_key = m_bodies[static_cast<std::size_t>(firstSimulated())]->serial;
+}
+
+ChainLinkSettings ChainArticulation::BodySettings(const BodyRecord& body) const {
+  const Rigidbody& rb = *body.rb;
+  ChainLinkSettings s;
+  s.mass = body.mass;
+  s.inertia = body.inertia;
+  s.drag = rb.drag();
+  s.angularDrag = rb.angularDrag();
+  s.useGravity = rb.useGravity();
+  s.maxAngularVelocity = rb.maxAngularVelocity();
+  return s;
+}
+
+ChainJointSettings ChainArticulation::JointSettings(int i) const {
+  const ConfigurableJoint& joint = *m_joints[static_cast<std::size_t>(i)]->joint;
+  const BodyRecord* parent = m_bodies[static_cast<std::size_t>(i) - 1];
+  ChainJointSettings s;
+  s.anchor = Vector3d(joint.anchor()) - m_bodies[static_cast<std::size_t>(i)]->com;
+  s.connectedAnchor = Vector3d(joint.connectedAnchor()) - (parent ? parent->com : Vector3d(0.0));
+  s.restRelative = ToDouble(joint.restRelativeRotation());
+  // The solver has one drive per joint; the game sets both drives alike.
+  const JointDrive drive = joint.angularYZDrive();
+  s.spring = drive.positionSpring;
+  s.damper = drive.positionDamper;
+  s.maxForce = drive.maximumForce;
+  return s;
+}
+
+void ChainArticulation::Build() {
+  m_solver = ChainSolver();
+  const int n = size();
+  const ChainLinkSettings rootSettings = m_bodies[0] ? BodySettings(*m_bodies[0]) : ChainLinkSettings{};
+  ENGINE_ASSERT(m_solver.AddLink(rootSettings, ChainJointSettings{}) == 0, "chain root settings");
+  for (int i = 1; i < n; ++i) {
+    ENGINE_ASSERT(m_solver.AddLink(BodySettings(*m_bodies[static_cast<std::size_t>(i)]), JointSettings(i)) == i,
+                  "chain link settings");
+  }
+  m_solver.SetCount(n);
+  m_solver.SetRootPrescribed(!m_free);
+  m_states.assign(static_cast<std::size_t>(n), ChainLinkState{});
+  m_moved.assign(static_cast<std::size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    BodyRecord* b = m_bodies[static_cast<std::size_t>(i)];
+    ChainLinkState& s = m_states[static_cast<std::size_t>(i)];
+    if (!b) continue;  // the world: still, at the origin
+    if (i == 0 && !m_free && b->inWorld) {
+      // A kinematic root starts where the last step left it, so a move of
+      // its transform since then still counts as motion, not as a jump.
+      s.position = b->stepPosition;
+      s.rotation = b->stepRotation;
+    } else {
+      World::Current()->ReadPose(*b, s.position, s.rotation);
+    }
+    s.velocity = Vector3d(b->rb->velocity());
+    s.angularVelocity = Vector3d(b->rb->angularVelocity());
+    if (i >= firstSimulated()) b->writtenVersion = b->rb->transform().worldVersion();
+  }
+  m_solver.SetWorldStates(m_states);
+  for (int i = 1; i < n; ++i) {
+    JointRecord& j = *m_joints[static_cast<std::size_t>(i)];
+    m_solver.SetTargetRotation(i, ToDouble(j.joint->targetRotation()));
+    j.changes = 0;
+  }
+  for (int i = firstSimulated(); i < n; ++i) m_bodies[static_cast<std::size_t>(i)]->changes &= ~change::kBodySettings;
+}
+
+void ChainArticulation::PreStep(World& world, double h) {
+  ApplySettings();
+  TakeInMoves(world);
+  if (!m_free && m_bodies[0]) m_solver.SetRootPose(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation);
+  ApplyForces();
+  m_solver.Step(h);
+  HandToBullet(h);
+}
+
+// Only what changed since the last step; targets are the usual case.
+void ChainArticulation::ApplySettings() {
+  const int n = size();
+  for (int i = firstSimulated(); i < n; ++i) {
+    BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
+    if (b.changes & change::kBodySettings) {
+      m_solver.SetLinkSettings(i, BodySettings(b));
+      b.changes &= ~change::kBodySettings;
+    }
+    if (i == 0) continue;
+    JointRecord& j = *m_joints[static_cast<std::size_t>(i)];
+    if (j.changes == 0) continue;
+    if (j.changes & (change::kAnchors | change::kDrive | change::kRest)) m_solver.SetJointSettings(i, JointSettings(i));
+    if (j.changes & change::kTarget) m_solver.SetTargetRotation(i, ToDouble(j.joint->targetRotation()));
+    j.changes = 0;
+  }
+}
+
+// Links whose transforms were moved by code since the engine last wrote them.
+void ChainArticulation::TakeInMoves(World& world) {
+  const int n = size();
+  const int first = firstSimulated();
+  bool any = false;
+  bool all = true;
+  for (int i = first; i < n; ++i) {
+    const BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
+    const bool moved = b.rb->transform().worldVersion() != b.writtenVersion;
+    m_moved[static_cast<std::size_t>(i)] = moved;
+    any = any || moved;
+    all = all && moved;
+  }
+  if (!any) return;
+  if (all) {
+    Vector3d rootPosition;
+    Quaterniond rootRotation;
+    if (m_free) {
+      world.ReadPose(*m_bodies[0], rootPosition, rootRotation);
+      if (TryRigidCarry(rootPosition, rootRotation)) return;
+    } else if (m_bodies[0] && TryRigidCarry(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation)) {
+      return;
+    }
+  }
+  // Single links moved: take their poses and let the joints snap them back.
+  for (int i = 0; i < n; ++i) {
+    ChainLinkState& s = m_states[static_cast<std::size_t>(i)];
+    s = m_solver.State(i);
+    if (i >= first && m_moved[static_cast<std::size_t>(i)]) {
+      world.ReadPose(*m_bodies[static_cast<std::size_t>(i)], s.position, s.rotation);
+    }
+  }
+  m_solver.SetWorldStates(m_states);
+}
+
+// The whole chain moved rigidly with its root (its parent object was
+// moved): a teleport of the chain, which keeps every joint's state.
+bool ChainArticulation::TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation) {
+  const ChainLinkState& root = m_solver.State(0);
+  const Quaterniond turn = glm::normalize(rootRotation * glm::conjugate(root.rotation));
+  const int n = size();
+  for (int i = 1; i < n; ++i) {
+    const ChainLinkState& s = m_solver.State(i);
+    Vector3d position;
+    Quaterniond rotation;
+    World::Current()->ReadPose(*m_bodies[static_cast<std::size_t>(i)], position, rotation);
+    const Vector3d expected = rootPosition + turn * (s.position - root.position);
+    if (glm::length(position - expected) > kCarryPositionTolerance) return false;
+    if (AngleBetween(rotation, turn * s.rotation) > kCarryAngleTolerance) return false;
+  }
+  m_solver.TeleportRoot(rootPosition, rootRotation);
+  return true;
+}
+
+void ChainArticulation::ApplyForces() {
+  const int n = size();
+  for (int i = firstSimulated(); i < n; ++i) {
+    Rigidbody& rb = *m_bodies[static_cast<std::size_t>(i)]->rb;
+    const Rigidbody::PendingForces* lists[] = {&rb.m_forces, &rb.m_torques};
+    for (int k = 0; k < 2; ++k) {
+      const Rigidbody::PendingForces& f = *lists[k];
+      if (!f.any) continue;
+      const Vector3 values[] = {f.force, f.acceleration, f.impulse, f.velocityChange};
+      for (int m = 0; m < 4; ++m) {
+        if (values[m] == Vector3(0.0f)) continue;
+        if (k == 0) {
+          m_solver.AddForce(i, Vector3d(values[m]), ModeOf(m));
+        } else {
+          m_solver.AddTorque(i, Vector3d(values[m]), ModeOf(m));
+        }
+      }
+    }
+    rb.m_forces = {};
+    rb.m_torques = {};
+    if (rb.m_velocitySet) {
+      m_solver.AddForce(i, Vector3d(rb.m_velocity) - m_solver.State(i).velocity, ChainForceMode::VelocityChange);
+      rb.m_velocitySet = false;
+    }
+    if (rb.m_angularVelocitySet) {
+      m_solver.AddTorque(i, Vector3d(rb.m_angularVelocity) - m_solver.State(i).angularVelocity,
+                         ChainForceMode::VelocityChange);
+      rb.m_angularVelocitySet = false;
+    }
+  }
+}
+
+// Bullet derives a kinematic body's velocity from its interpolation pose to
+// its pose over the step; placing the former one step back along the
+// solver's velocity makes the two agree, teleports included.
+void ChainArticulation::HandToBullet(double h) {
+  const int n = size();
+  for (int i = firstSimulated(); i < n; ++i) {
+    BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
+    const ChainLinkState& s = m_solver.State(i);
+    b.stepPosition = s.position;
+    b.stepRotation = s.rotation;
+    btRigidBody& rigid = *b.body;
+    rigid.setWorldTransform(MakeTransform(s.position, s.rotation));
+    rigid.setInterpolationWorldTransform(
+        MakeTransform(s.position - h * s.velocity, glm::normalize(QuatExp(-h * s.angularVelocity) * s.rotation)));
+    rigid.setLinearVelocity(ToBt(s.velocity));
+    rigid.setAngularVelocity(ToBt(s.angularVelocity));
+    rigid.setInterpolationLinearVelocity(ToBt(s.velocity));
+    rigid.setInterpolationAngularVelocity(ToBt(s.angularVelocity));
+    World::Current()->PlaceTriggers(b);
+  }
+}
+
+void ChainArticulation::WriteBack(World& world) {
+  const int n = size();
+  for (int i = firstSimulated(); i < n; ++i) {
+    BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
+    const ChainLinkState& s = m_solver.State(i);
+    world.WritePose(b, s.position, s.rotation);
+    b.rb->m_velocity = ToFloat(s.velocity);
+    b.rb->m_angularVelocity = ToFloat(s.angularVelocity);
+  }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,36 @@
+#pragma once
+// Private: which joints the chain solver takes and which go to Bullet.
+//
+// A joint is a chain candidate when its translation is locked on all three
+// axes and its rotation free on all three (a ball joint with a drive), its
+// own body is dynamic, and the joint is not inert. Candidates are handed to
+// Bullet instead when a body has two candidate joints, when a dynamic body
+// has two candidate joints hanging from it (a branch), when a dynamic body
+// they join also takes part in a Bullet joint, or when they close a loop;
+// this is repeated until nothing changes. What is left forms serial chains,
+// each rooted at the world, at a kinematic body (several chains may share
+// one) or at a dynamic body without a candidate joint of its own (a
+// free-floating articulation). Joints are walked in record order, so the
+// plan is the same on every run.
+#include <vector>
+
+#include "engine/physics/PhysicsRecords.h"
+
+namespace engine::physics_detail {
+
+struct ChainPlan {
+  std::vector<BodyRecord*> bodies;   // [0]: the root, nullptr for the world
+  std::vector<JointRecord*> joints;  // [i] joins bodies[i] to bodies[i - 1]; [0] unused
+  bool freeRoot = false;
+};
+
+struct StructurePlan {
+  std::vector<ChainPlan> chains;
+  std::vector<JointRecord*> bulletJoints;
+};
+
+// `joints` have body, connected and path (Inert, Chain for a candidate,
+// Bullet) set; paths are updated in place.
+StructurePlan PlanStructure(const std::vector<JointRecord*>& joints);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,17 @@
+# Tests of the Bullet-backed world, its components and the chain built from them.
+swaystack_add_test(swaystack_physics_world_tests
+  SOURCES
+    PhysicsFixture.h
+    ColliderTest.cpp
+    ContactTest.cpp
+    RaycastTest.cpp
+    RigidbodyTest.cpp
+  LIBS swaystack_physics
+)
+swaystack_add_test(swaystack_chain_scene_tests
+  SOURCES
+    ChainScene.cpp
+    ChainScene.h
+    ChainSceneTest.cpp
+  LIBS swaystack_physics swaystack_spline
+)
