@@ -1,21 +1,15 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/SilentAudioOutput.h"
+#include "engine/core/InstalledService.h"
 
 namespace engine {
 namespace {
-
-AudioOutput* g_installed = nullptr;
-
-AudioOutput& Fallback() {
-  static SilentAudioOutput fallback;
-  return fallback;
-}
-
+using Service = InstalledService<AudioOutput, SilentAudioOutput>;
 }  // namespace
 
-void Audio::Install(AudioOutput* output) { g_installed = output; }
+void Audio::Install(AudioOutput* output) { Service::Install(output); }
 
-AudioOutput& Audio::Current() { return g_installed ? *g_installed : Fallback(); }
+AudioOutput& Audio::Current() { return Service::Current(); }
 
 }  // namespace engine

@@ -1,19 +1,14 @@
 #include "engine/platform/Analytics.h"
 
+#include "engine/core/InstalledService.h"
+
 namespace engine {
 namespace {
-
-Analytics* g_installed = nullptr;
-
-Analytics& Fallback() {
-  static NoAnalytics fallback;
-  return fallback;
-}
-
+using Service = InstalledService<Analytics, NoAnalytics>;
 }  // namespace
 
-void Analytics::Install(Analytics* analytics) { g_installed = analytics; }
+void Analytics::Install(Analytics* analytics) { Service::Install(analytics); }
 
-Analytics& Analytics::Current() { return g_installed ? *g_installed : Fallback(); }
+Analytics& Analytics::Current() { return Service::Current(); }
 
 }  // namespace engine

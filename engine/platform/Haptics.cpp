@@ -1,15 +1,10 @@
 #include "engine/platform/Haptics.h"
 
+#include "engine/core/InstalledService.h"
+
 namespace engine {
 namespace {
-
-Haptics* g_installed = nullptr;
-
-Haptics& Fallback() {
-  static NoHaptics fallback;
-  return fallback;
-}
-
+using Service = InstalledService<Haptics, NoHaptics>;
 }  // namespace
 
 std::string_view ToString(HapticImpact impact) {
@@ -29,8 +24,8 @@ std::string_view ToString(HapticNotification notification) {
   return "unknown";
 }
 
-void Haptics::Install(Haptics* haptics) { g_installed = haptics; }
+void Haptics::Install(Haptics* haptics) { Service::Install(haptics); }
 
-Haptics& Haptics::Current() { return g_installed ? *g_installed : Fallback(); }
+Haptics& Haptics::Current() { return Service::Current(); }
 
 }  // namespace engine
