@@ -1,0 +1,62 @@
+#pragma once
+// Shared by the scene-rendering tests: an engine at 120 frames per second
+// with tweens, and helpers to build drawn objects. The log capture comes
+// before the engine, so it sees everything the scene's teardown says.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Screen.h"
+
+namespace engine::test {
+
+inline std::shared_ptr<Material> SolidPaint(const Color& color, std::string name = "paint") {
+  auto m = std::make_shared<Material>(std::move(name));
+  m->SetMainColor(color);
+  return m;
+}
+
+inline void MakeFading(Material& m) {
+  m.SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
+  m.SetInt("_DstBlend", static_cast<int>(BlendFactor::OneMinusSrcAlpha));
+  m.SetInt("_ZWrite", 0);
+  m.SetRenderQueue(kRenderQueueTransparent);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() { Time::SetTargetFrameRate(120); }
+  ~SceneTest() override { Screen::ResetToDefault(); }
+
+  Camera& MakeCamera(const std::string& name, const Vector3& position = {0, 0, -5}) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetPosition(position);
+    return go.AddComponent<Camera>();
+  }
+  MeshRenderer& MakeBox(const std::string& name, const Vector3& position, std::shared_ptr<Material> material,
+                        const Vector3& size = Vector3(1.0f)) {
+    GameObject& go = GameObject::Create(name);
+    go.transform().SetPosition(position);
+    MeshRenderer& r = go.AddComponent<MeshRenderer>();
+    r.SetMesh(std::make_shared<Mesh>(MeshFactory::Box(size)));
+    r.SetSharedMaterial(std::move(material));
+    return r;
+  }
+
+  LogCapture log;
+  Engine engine;
+  TweenSystem tweens;
+};
+
+}  // namespace engine::test
