@@ -18,12 +18,15 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string HelpText() {
   return "Usage: swaystack [options]\n"
+         "Opens a window and runs the engine showcase (the game is on its way).\n"
          "  --headless         run without a window or GL (virtual 1080 x 1920 screen)\n"
-         "  --frames N         end the run after N frames (N >= 0)\n"
-         "  --seed N           seed the shared random generator\n"
+         "  --frames N         end the run after N frames (N >= 0; headless and\n"
+         "                     screenshot runs default to 600, a window runs until closed)\n"
+         "  --seed N           seed the shared random generator (default 1 without a window)\n"
          "  --prefs FILE       use FILE as the preference store\n"
          "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
-         "  --size WxH         window size in pixels (default 540x960)\n"
+         "  --size WxH         window or screenshot size in pixels (default 540x960);\n"
+         "                     with --headless, the virtual screen size\n"
          "  --help             show this text\n";
 }
 
@@ -76,6 +79,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;

@@ -16,6 +16,7 @@ struct Options {
   std::string screenshotPath;  // draw offscreen and save a PNG at the end
   int width = 540;             // window size in pixels (portrait by default)
   int height = 960;
+  bool sizeGiven = false;      // --size was on the command line (headless runs then use it)
   bool help = false;
 };
 

@@ -1,0 +1,81 @@
+#pragma once
+// The desktop host: it owns the engine, its systems and the real services,
+// runs the scene (the engine showcase until the game exists) and drives the
+// frames.
+//
+// Three ways to run:
+//  - window: an SDL window with an OpenGL 3.3 core context (the --size in
+//    points, portrait 540 x 960 by default, resizable, high-DPI aware); each
+//    frame takes the real time since the last one (at most 0.1 s), and the
+//    host sleeps out the rest of the frame budget, 1 / target frame rate.
+//    Input comes from SDL (keys, mouse, touches, gamepads) into Input and
+//    the user interface's pointer events. Closing the window ends the run.
+//    With no display it says so and runs headless instead.
+//  - headless (--headless): no window and no GL at all; every frame is
+//    exactly 1 / target frame rate, the screen is a virtual 1080 x 1920 one
+//    (or --size), sound goes to a silent output that counts it, and nothing
+//    is drawn.
+//  - screenshot (--screenshot FILE): like headless, but drawn through an
+//    offscreen context of --size pixels; the last frame is saved as a PNG.
+// Runs without a window end after --frames N (600 by default) and print one
+// line of what they did to standard output.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace app {
+
+enum class HostMode { Window, Headless, Screenshot };
+
+// What a run did.
+struct RunReport {
+  HostMode mode = HostMode::Headless;
+  std::int64_t frames = 0;
+  double gameSeconds = 0.0;
+  int targetFrameRate = 0;
+  std::uint64_t seed = 0;
+  std::size_t objects = 0;
+  int soundsPlayed = 0;  // counted by the silent output; -1 when sound was real
+  int drawCalls = 0;  // in the last frame drawn
+  std::string screenshot;  // the file written, or empty
+  int width = 0;  // of the screen (or the picture)
+  int height = 0;
+};
+
+// The line a run without a window prints at its end.
+std::string Describe(const RunReport& report);
+
+class Host {
+ public:
+  static constexpr std::int64_t kDefaultFrames = 600;
+  static constexpr std::uint64_t kDefaultSeed = 1;
+
+  explicit Host(Options options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Runs to the end; returns the process's exit code (0, or 1 when the
+  // screenshot could not be written).
+  int Run();
+  const RunReport& report() const { return m_report; }
+
+ private:
+  struct Parts;
+  void ChooseMode();
+  void InstallServices();
+  void StartEngine();
+  void ConnectInput();
+  void RunFixedFrames();
+  void RunWindowFrames();
+  bool WaitWhilePaused();
+  int Finish();
+
+  Options m_options;
+  RunReport m_report;
+  std::unique_ptr<Parts> m_parts;
+};
+
+}  // namespace app

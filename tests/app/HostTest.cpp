@@ -1,0 +1,135 @@
+// End to end: the desktop binary run the way a person or a script runs it,
+// headless and with --screenshot, checked by what it prints and writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "engine/render/PngReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::string output;  // standard output and error together
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/swaystack-host-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the binary with its user data folder inside the test's own folder.
+  RunResult Swaystack(const std::string& args) const {
+    const std::string command = "XDG_DATA_HOME='" + folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                std::string(SWAYSTACK_BINARY) + "' " + args + " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  std::string Prefs() const { return "--prefs '" + folder + "/prefs.sqlite3'"; }
+
+  std::string folder;
+};
+
+TEST_F(HostTest, AHeadlessRunSaysWhatItDidAndInstallsTheStores) {
+  const RunResult run = Swaystack("--headless --frames 240 --seed 5 " + Prefs());
+  EXPECT_EQ(run.code, 0) << run.output;
+  const std::regex line(
+      "swaystack: headless run, 240 frames \\(2\\.000 s of game time at 120 fps\\), seed 5, 1080 x 1920 screen: "
+      "engine showcase with [0-9]+ objects, 1 sound played, nothing drawn\n");
+  EXPECT_TRUE(std::regex_match(run.output, line)) << run.output;
+  EXPECT_TRUE(fs::exists(folder + "/prefs.sqlite3"));
+  bool logged = false;
+  for (const auto& entry : fs::recursive_directory_iterator(folder + "/data")) {
+    logged = logged || entry.path().filename() == "swaystack.log";
+  }
+  EXPECT_TRUE(logged) << "the log file goes to the user data folder";
+}
+
+TEST_F(HostTest, HeadlessRunsTakeTheVirtualScreenSizeAndFrameCountAsked) {
+  const struct {
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"--headless --frames 12", "12 frames (0.100 s of game time at 120 fps), seed 1, 1080 x 1920 screen"},
+      {"--headless --frames 0 --size 720x1280", "0 frames (0.000 s of game time at 120 fps), seed 1, 720 x 1280 screen"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = Swaystack(c.args + " " + Prefs());
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("0 sounds played, nothing drawn"), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(HostTest, AScreenshotRunWritesTheLastFrameAsAPng) {
+  const std::string picture = folder + "/shot.png";
+  const RunResult run = Swaystack("--screenshot '" + picture + "' --frames 96 " + Prefs());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("swaystack: screenshot run, 96 frames (0.800 s of game time at 120 fps), seed 1, "
+                            "540 x 960 screen"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("draw calls in the last frame, picture written to " + picture), std::string::npos)
+      << run.output;
+  const engine::Image shot = engine::PngReader::Read(picture);
+  ASSERT_EQ(shot.Width(), 540);
+  ASSERT_EQ(shot.Height(), 960);
+  // The same frame as the golden test's reference, within its tolerance.
+  const engine::Image golden = engine::PngReader::Read(SWAYSTACK_GOLDEN_PICTURE);
+  ASSERT_EQ(golden.Width(), 540);
+  int differing = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const engine::Color32 a = shot.At(x, y), b = golden.At(x, y);
+      differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24 ? 1 : 0;
+    }
+  }
+  EXPECT_LE(differing, 540 * 960 / 200);
+}
+
+TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
+  const std::string picture = folder + "/small.png";
+  RunResult run = Swaystack("--headless --screenshot '" + picture + "' --frames 3 --size 270x480 " + Prefs());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Host: --screenshot draws offscreen even in a headless run"), std::string::npos);
+  const engine::Image shot = engine::PngReader::Read(picture);
+  EXPECT_EQ(shot.Width(), 270);
+  EXPECT_EQ(shot.Height(), 480);
+  run = Swaystack("--screenshot '" + folder + "/none.png' --frames 0 " + Prefs());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find("Host: no frame was drawn, so no picture was written (--frames 0?)"), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder + "/none.png"));
+}
+
+TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
+  const RunResult help = Swaystack("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE", "--size WxH",
+                             "--help"}) {
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  }
+  const RunResult bad = Swaystack("--fast");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.output, "swaystack: unknown option '--fast' (see --help)\n");
+}
+
+}  // namespace
