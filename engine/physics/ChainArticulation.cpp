@@ -108,7 +108,7 @@ void ChainArticulation::PreStep(World& world, double h) {
   if (!m_free && m_bodies[0]) m_solver.SetRootPose(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation);
   ApplyForces();
   m_solver.Step(h);
-  HandToBullet(h);
+  HandToBullet();
 }
 
 // Only what changed since the last step; targets are the usual case.
@@ -150,6 +150,13 @@ void ChainArticulation::TakeInMoves(World& world) {
       world.ReadPose(*m_bodies[0], rootPosition, rootRotation);
       if (TryRigidCarry(rootPosition, rootRotation)) return;
     } else if (m_bodies[0] && TryRigidCarry(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation)) {
+      // The root was carried too: Bullet must not see that jump as speed.
+      btRigidBody& root = *m_bodies[0]->body;
+      root.setInterpolationWorldTransform(root.getWorldTransform());
+      root.setLinearVelocity(btVector3(0, 0, 0));
+      root.setAngularVelocity(btVector3(0, 0, 0));
+      root.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+      root.setInterpolationAngularVelocity(btVector3(0, 0, 0));
       return;
     }
   }
@@ -215,10 +222,9 @@ void ChainArticulation::ApplyForces() {
   }
 }
 
-// Bullet derives a kinematic body's velocity from its interpolation pose to
-// its pose over the step; placing the former one step back along the
-// solver's velocity makes the two agree, teleports included.
-void ChainArticulation::HandToBullet(double h) {
+// Bullet takes each link as a kinematic body at its new pose moving with the
+// solver's velocities (BulletDynamicsWorld leaves them as given).
+void ChainArticulation::HandToBullet() {
   const int n = size();
   for (int i = firstSimulated(); i < n; ++i) {
     BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
@@ -226,14 +232,16 @@ void ChainArticulation::HandToBullet(double h) {
     b.stepPosition = s.position;
     b.stepRotation = s.rotation;
     btRigidBody& rigid = *b.body;
-    rigid.setWorldTransform(MakeTransform(s.position, s.rotation));
-    rigid.setInterpolationWorldTransform(
-        MakeTransform(s.position - h * s.velocity, glm::normalize(QuatExp(-h * s.angularVelocity) * s.rotation)));
-    rigid.setLinearVelocity(ToBt(s.velocity));
-    rigid.setAngularVelocity(ToBt(s.angularVelocity));
-    rigid.setInterpolationLinearVelocity(ToBt(s.velocity));
-    rigid.setInterpolationAngularVelocity(ToBt(s.angularVelocity));
-    World::Current()->PlaceTriggers(b);
+    const btTransform pose = MakeTransform(s.position, s.rotation);
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    const btVector3 v = ToBt(s.velocity);
+    const btVector3 w = ToBt(s.angularVelocity);
+    rigid.setLinearVelocity(v);
+    rigid.setAngularVelocity(w);
+    rigid.setInterpolationLinearVelocity(v);
+    rigid.setInterpolationAngularVelocity(w);
+    if (!b.triggers.empty()) World::Current()->PlaceTriggers(b);
   }
 }
 

@@ -14,8 +14,7 @@
 // with its root is a teleport of the chain; moves of single links are
 // snapped onto their joints); the root's pose is prescribed; forces are
 // added; the solver steps; and every link is handed to Bullet with its new
-// pose, its interpolation pose set one step back along its velocity (so
-// Bullet derives the solver's velocity and pushes what the link hits).
+// pose and the solver's velocities, with which it pushes what it hits.
 // After Bullet, poses and velocities go to the transforms and components.
 #include <cstdint>
 #include <vector>
@@ -52,7 +51,7 @@ class ChainArticulation {
   void TakeInMoves(World& world);
   bool TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation);
   void ApplyForces();
-  void HandToBullet(double h);
+  void HandToBullet();
 
   std::vector<BodyRecord*> m_bodies;
   std::vector<JointRecord*> m_joints;

@@ -53,6 +53,23 @@ Vector3d ClampedSpin(const Vector3d& omega, double maxOmega) {
 
 bool SameRotation(const Quaterniond& a, const Quaterniond& b) { return std::abs(glm::dot(a, b)) > 1.0 - 1e-12; }
 
+// A point of `from`'s local frame and `from`'s rotation, in the frame of its
+// ancestor `body` (world units along the body's axes). Walking the local
+// poses up the hierarchy stays exact far from the origin, where a difference
+// of world positions would not.
+void RelativePose(const Transform& from, const Transform& body, const Vector3& point, Vector3d& position,
+                  Quaterniond& rotation) {
+  Vector3d p(point);
+  Quaterniond q(1, 0, 0, 0);
+  for (const Transform* t = &from; t && t != &body; t = t->parent()) {
+    const Quaterniond local = ToDouble(t->localRotation());
+    p = local * (Vector3d(t->localScale()) * p) + Vector3d(t->localPosition());
+    q = local * q;
+  }
+  position = Vector3d(body.lossyScale()) * p;
+  rotation = glm::normalize(q);
+}
+
 bool Near(const Vector3d& a, const Vector3d& b) { return glm::length(a - b) <= 1e-6; }
 
 // Finds which collider of a compound a ray met.
@@ -72,9 +89,14 @@ World::World() {
   m_config = std::make_unique<btDefaultCollisionConfiguration>();
   m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
   m_broadphase = std::make_unique<btDbvtBroadphase>();
+  // Bounds stretched ahead by twice their half size along the motion: a link
+  // running at 10 m/s then moves its broadphase entry every other step or
+  // so, not every step (a fifth of the chain's Bullet cost). Pairs are only
+  // candidates; contacts still come from the exact shapes.
+  m_broadphase->setVelocityPrediction(2);
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                      m_config.get());
+  m_world = std::make_unique<BulletDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                  m_config.get());
   m_world->setGravity(btVector3(0, kGravityY, 0));
   // Static colliders update their bounds when they move (PlaceStatic), not every step.
   m_world->setForceUpdateAllAabbs(false);
@@ -254,10 +276,11 @@ void World::Flush() {
     if (b->shapeDirty) RebuildBodyShape(*b);
   }
   if (m_restPending) TakeRestRotations();
-  if (m_structureDirty) RebuildStructure();
+  const bool rebuilt = m_structureDirty;
+  if (rebuilt) RebuildStructure();
   for (auto& b : m_bodies) {
     // A new mode, chain or set of joined bodies changes what Bullet pairs it with.
-    if (b->mode != b->builtMode || b->chainKey != b->builtChainKey || b->joined != b->builtJoined) {
+    if (rebuilt && (b->mode != b->builtMode || b->chainKey != b->builtChainKey || b->joined != b->builtJoined)) {
       b->modeDirty = true;
     }
     if (b->modeDirty) RemoveFromBullet(*b);
@@ -289,10 +312,7 @@ void World::RefreshColliders() {
     }
     Vector3d position;
     Quaterniond rotation;
-    const Transform& bt = body->rb->transform();
-    const Quaterniond inverse = glm::conjugate(ToDouble(bt.rotation()));
-    position = inverse * (Vector3d(t.TransformPoint(c.geometry.center)) - Vector3d(bt.position()));
-    rotation = glm::normalize(inverse * ToDouble(t.rotation()));
+    RelativePose(t, body->rb->transform(), c.geometry.center, position, rotation);
     if (Near(position, c.relPosition) && SameRotation(rotation, c.relRotation)) continue;
     c.relPosition = position;
     c.relRotation = rotation;
@@ -315,16 +335,11 @@ void World::RefreshCollider(ColliderRecord& c) {
   c.geometry = collider.shape();
   c.scale = t.lossyScale();
   c.shape = MakeBulletShape(ScaledShape(c.geometry, c.scale));
-  const Vector3d center(t.TransformPoint(c.geometry.center));
-  const Quaterniond rotation = ToDouble(t.rotation());
   if (body) {
-    const Transform& bt = body->rb->transform();
-    const Quaterniond inverse = glm::conjugate(ToDouble(bt.rotation()));
-    c.relPosition = inverse * (center - Vector3d(bt.position()));
-    c.relRotation = glm::normalize(inverse * rotation);
+    RelativePose(t, body->rb->transform(), c.geometry.center, c.relPosition, c.relRotation);
   } else {
-    c.relPosition = center;
-    c.relRotation = rotation;
+    c.relPosition = Vector3d(t.TransformPoint(c.geometry.center));
+    c.relRotation = ToDouble(t.rotation());
   }
   Attach(c, body);
   c.dirty = false;
@@ -654,7 +669,7 @@ void World::SyncBodiesIn(double h) {
     if (b.mode == BodyMode::Dynamic) {
       TakeInDynamic(b, h);
     } else if (b.mode == BodyMode::Kinematic) {
-      TakeInKinematic(b);
+      TakeInKinematic(b, h);
     }
   }
 }
@@ -696,9 +711,9 @@ void World::TakeInDynamic(BodyRecord& b, double h) {
   r.setAngularVelocity(ToBt(ClampedSpin(FromBt(r.getAngularVelocity()), rb.maxAngularVelocity())));
 }
 
-// The transform's pose is the target of this step; Bullet derives the
-// velocity from the previous pose (interpolation transform) to it.
-void World::TakeInKinematic(BodyRecord& b) {
+// The transform's pose is the target of this step; the velocity is the
+// motion from the previous pose (interpolation transform) to it over h.
+void World::TakeInKinematic(BodyRecord& b, double h) {
   Rigidbody& rb = *b.rb;
   btRigidBody& r = *b.body;
   const btTransform previous = r.getWorldTransform();
@@ -708,6 +723,7 @@ void World::TakeInKinematic(BodyRecord& b) {
     b.writtenVersion = rb.transform().worldVersion();
   }
   r.setInterpolationWorldTransform(previous);
+  r.saveKinematicState(h);
   rb.m_forces = {};
   rb.m_torques = {};
   rb.m_velocitySet = rb.m_angularVelocitySet = false;

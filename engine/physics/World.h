@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -97,7 +98,7 @@ class World {
   void AddColliderObject(ColliderRecord& record);
   void RemoveColliderObject(ColliderRecord& record);
   void TakeInDynamic(BodyRecord& body, double h);
-  void TakeInKinematic(BodyRecord& body);
+  void TakeInKinematic(BodyRecord& body, double h);
   void DetachChainsAndConstraints();
   std::uint32_t NextSerial() { return ++m_serial; }
 
@@ -106,7 +107,7 @@ class World {
   std::unique_ptr<btCollisionDispatcher> m_dispatcher;
   std::unique_ptr<btDbvtBroadphase> m_broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+  std::unique_ptr<BulletDynamicsWorld> m_world;
   PairFilter m_filter;
 
   std::vector<std::unique_ptr<BodyRecord>> m_bodies;

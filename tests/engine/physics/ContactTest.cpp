@@ -148,6 +148,22 @@ TEST_F(ContactTest, TheBodysObjectHearsOfItsChildsContacts) {
   EXPECT_EQ(contacts.lines, expected);
 }
 
+TEST_F(ContactTest, DisabledComponentsHearTooInactiveObjectsDoNot) {
+  GameObject& gate = Object("Gate", {2, 0, 0});
+  Box(gate, {0.5f, 10, 1}, true);
+  Recorder(gate).SetEnabled(false);
+  GameObject& ghost = Object("Ghost", {2, 3, 0});
+  Box(ghost, {0.5f, 0.5f, 1}, true);
+  Recorder(ghost);
+  ghost.SetActive(false);
+  Mover("Link", [](int s) { return Vector3(0.1f * static_cast<float>(s), 0, 0); });
+  Mover("High", [](int s) { return Vector3(0.1f * static_cast<float>(s), 3, 0); });
+  Step(20);
+  const std::vector<std::string> expected = {"Gate trigger Link", "Link trigger Gate", "Gate trigger High",
+                                             "High trigger Gate"};
+  EXPECT_EQ(contacts.lines, expected);
+}
+
 TEST_F(ContactTest, TwoStaticCollidersNeverPair) {
   GameObject& a = Object("A");
   Box(a, {1, 1, 1}, true);

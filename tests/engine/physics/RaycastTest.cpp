@@ -32,6 +32,18 @@ TEST_F(RaycastTest, FirstHitWithPointAndDistanceTriggersIncluded) {
   EXPECT_NEAR(hit.distance, 9.5f, 1e-5);
 }
 
+// Any ray type with origin and direction will do (the camera's, say).
+TEST_F(RaycastTest, TakesARayWithOriginAndDirection) {
+  struct CameraRay {
+    Vector3 origin;
+    Vector3 direction;
+  };
+  Box(Object("Box", {3, 0, 0}), {1, 1, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(CameraRay{{0, 0, 0}, {1, 0, 0}}, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-5);
+}
+
 TEST_F(RaycastTest, MaxDistanceLimitsAndInfinityReachesFar) {
   GameObject& box = Object("Box", {0, 0, 5});
   Box(box, {1, 1, 1});

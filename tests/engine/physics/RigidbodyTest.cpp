@@ -184,6 +184,26 @@ TEST_F(RigidbodyTest, MaxAngularVelocityClampsSpin) {
   EXPECT_NEAR(rb.angularVelocity().y, 50.0f, 1e-3);
 }
 
+// A 0.1 m ball at 200 m/s moves 4 m a step: without continuous detection it
+// jumps over a 0.2 m wall, with it the wall stops it.
+TEST_F(RigidbodyTest, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+  GameObject& wall = Object("Wall", {0, 0, 10});
+  Box(wall, {10, 10, 0.2f});
+  for (const CollisionDetectionMode mode :
+       {CollisionDetectionMode::Discrete, CollisionDetectionMode::Continuous,
+        CollisionDetectionMode::ContinuousSpeculative}) {
+    GameObject& ball = Object("Ball", {0, 0, 0.5f});
+    Rigidbody& rb = Body(ball, 1.0f, false);
+    Sphere(ball, 0.1f);
+    rb.SetCollisionDetectionMode(mode);
+    rb.SetVelocity({0, 0, 200});
+    Step(5);
+    const bool stopped = ball.transform().position().z < 10.0f;
+    EXPECT_EQ(stopped, mode != CollisionDetectionMode::Discrete) << static_cast<int>(mode);
+    DestroyImmediate(ball);
+  }
+}
+
 // Each bad value: one log line, nothing changed, nothing non-finite inside.
 TEST_F(RigidbodyTest, BadInputIsRefusedWithOneLogLine) {
   GameObject& go = Object("Ball", {0, 1, 0});

@@ -2,7 +2,9 @@
 swaystack_add_test(swaystack_physics_world_tests
   SOURCES
     PhysicsFixture.h
+    ChainStructureTest.cpp
     ColliderTest.cpp
+    ConfigurableJointTest.cpp
     ContactTest.cpp
     RaycastTest.cpp
     RigidbodyTest.cpp
