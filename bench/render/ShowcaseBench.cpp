@@ -1,0 +1,64 @@
+// The engine showcase drawn frame after frame offscreen at 540 x 960, the
+// whole frame (animation, particles, tweens, skin bending, drawing, waiting
+// for the GPU), against BM_ClearOnly in RenderBench.cpp. The second argument
+// adds that many inactive objects, each with a MeshRenderer: draw calls and
+// frame time must stay as they are, since Draw walks only enabled renderers.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Random.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiEventSystem.h"
+#include "tools/showcase/ShowcaseScene.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWarmUpFrames = 150;  // past the splash's opening
+
+void BM_DrawShowcase(benchmark::State& state) {
+  RenderDevice device;
+  if (!device.CreateOffscreen(540, 960, static_cast<int>(state.range(1)))) {
+    state.SkipWithError("no offscreen OpenGL context");
+    return;
+  }
+  {
+    Engine engine;
+    TweenSystem tweens;
+    InputSystem input;
+    UiEventSystem ui;
+    engine.AddSystem(input);
+    engine.AddSystem(ui);
+    RenderSystem render(device);
+    Random::InitState(1);
+    const auto inactive = static_cast<std::size_t>(state.range(0));
+    engine.SetSceneBuilder(0, [inactive] { showcase::BuildShowcaseSceneWithInactiveObjects(inactive); });
+    engine.LoadScene(0);
+    engine.RunFrames(kWarmUpFrames);
+    double drawCalls = 0;
+    double renderers = 0;
+    for (auto _ : state) {
+      engine.Frame();
+      device.Finish();
+      drawCalls += render.Stats().drawCalls;
+      renderers += render.Stats().meshRenderers;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["meshRenderers"] = benchmark::Counter(renderers, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
+  }
+  Screen::ResetToDefault();
+}
+BENCHMARK(BM_DrawShowcase)
+    ->ArgsProduct({{0, 1000}, {1, 4}})
+    ->ArgNames({"inactive", "samples"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
