@@ -19,7 +19,9 @@ void ConfigurableJoint::Notify(std::uint32_t what) {
 }
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
-  if (body == m_connectedBody.Get()) return;  // the same body keeps its rest rotation
+  // The same body keeps its rest rotation; a destroyed one still counts as set.
+  const bool same = body ? body == m_connectedBody.Get() : !m_connectedBody.id();
+  if (same) return;
   m_connectedBody = body;
   m_restPending = true;
   Notify(change::kConnected | change::kRest);

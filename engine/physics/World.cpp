@@ -458,6 +458,8 @@ void World::RebuildBodyShape(BodyRecord& b) {
   }
   const double floor = 1e-9 * b.mass;  // a zero-size collider still turns
   b.inertia = glm::max(b.inertia, Vector3d(floor));
+  // A chain's link frames sit at the centres of mass: the chain is planned again.
+  if (b.chain || b.chainKey) m_structureDirty = true;
   b.shapeDirty = false;
   b.modeDirty = true;
   b.changes |= change::kMass;
@@ -486,7 +488,7 @@ void World::ApplyBodyMode(BodyRecord& b) {
   }
   r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   r.setGravity(dynamic && rb.useGravity() ? btVector3(0, kGravityY, 0) : btVector3(0, 0, 0));
-  const double dt = Engine::HasCurrent() ? Time::fixedDeltaTime() : 0.02;
+  const double dt = Engine::HasCurrent() ? DecimalSeconds(Time::fixedDeltaTime()) : 0.02;
   r.setDamping(BulletDamping(rb.drag(), dt), BulletDamping(rb.angularDrag(), dt));
   if (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete && b.shape) {
     btVector3 lo, hi;
@@ -577,63 +579,76 @@ void World::ClearStructure() {
 void World::RebuildStructure() {
   ClearStructure();
   ++m_structureBuilds;
-  std::vector<JointRecord*> joints;
-  joints.reserve(m_joints.size());
   for (auto& b : m_bodies) {
     b->chainKey = 0;
     b->joined.clear();
   }
-  for (auto& record : m_joints) {
-    JointRecord& j = *record;
-    const ConfigurableJoint& joint = *j.joint;
-    Rigidbody* own = joint.GetComponent<Rigidbody>();
-    Rigidbody* other = joint.connectedBody();
-    j.body = own ? own->m_record : nullptr;
-    j.connected = other ? other->m_record : nullptr;
-    const bool inert = !j.body || own->isKinematic() || (other && !j.connected) || j.connected == j.body;
-    bool ballJoint = true;
-    for (int axis = 0; axis < 6; ++axis) {
-      const ConfigurableJointMotion want = axis < 3 ? ConfigurableJointMotion::Locked : ConfigurableJointMotion::Free;
-      ballJoint = ballJoint && joint.m_motion[axis] == want;
-    }
-    j.path = inert ? JointRecord::Path::Inert : ballJoint ? JointRecord::Path::Chain : JointRecord::Path::Bullet;
-    if (j.path == JointRecord::Path::Chain && !(joint.angularXDrive() == joint.angularYZDrive()) && !j.warnedDrives) {
-      Log("ConfigurableJoint on " + joint.gameObject().name() +
-          ": angularXDrive differs from angularYZDrive; the chain solver drives all three axes with angularYZDrive");
-      j.warnedDrives = true;
-    }
-    if (!inert && j.connected && !joint.enableCollision()) {
-      j.body->joined.push_back(j.connected);
-      j.connected->joined.push_back(j.body);
-    }
-    joints.push_back(&j);
+  std::vector<JointRecord*> joints;
+  joints.reserve(m_joints.size());
+  for (auto& j : m_joints) {
+    ResolveJoint(*j);
+    joints.push_back(j.get());
   }
-  StructurePlan plan = PlanStructure(joints);
+  const StructurePlan plan = PlanStructure(joints);
   for (auto& b : m_bodies) b->mode = b->rb->isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-  for (ChainPlan& c : plan.chains) {
-    auto chain = std::make_unique<ChainArticulation>(c.bodies, c.joints, c.freeRoot);
-    for (int i = chain->firstSimulated(); i < chain->size(); ++i) {
-      BodyRecord& b = *chain->body(i);
-      b.mode = BodyMode::ChainLink;
-      b.chain = chain.get();
-      b.chainIndex = i;
-      b.chainKey = chain->key();
-    }
-    for (std::size_t i = 1; i < c.joints.size(); ++i) {
-      c.joints[i]->chain = chain.get();
-      c.joints[i]->chainIndex = static_cast<int>(i);
-    }
-    if (BodyRecord* root = chain->body(0); root && !c.freeRoot && root->chainKey == 0) root->chainKey = chain->key();
-    m_chains.push_back(std::move(chain));
-  }
+  for (const ChainPlan& c : plan.chains) MakeChain(c);
   for (auto& chain : m_chains) chain->Build();
-  for (JointRecord* j : plan.bulletJoints) {
-    btRigidBody& other = j->connected ? *j->connected->body : btTypedConstraint::getFixedBody();
-    j->constraint = std::make_unique<JointConstraint>(*j, *j->body->body, other);
-    m_world->addConstraint(&j->constraint->constraint());  // PairFilter keeps joined bodies apart
-    m_bulletJoints.push_back(j);
-  }
+  for (JointRecord* j : plan.bulletJoints) MakeBulletJoint(*j);
   m_structureDirty = false;
+}
+
+// The joint's two bodies, whether it holds anything, and whether it is a
+// candidate for the chain solver (translation locked, rotation free).
+void World::ResolveJoint(JointRecord& j) {
+  const ConfigurableJoint& joint = *j.joint;
+  Rigidbody* own = joint.GetComponent<Rigidbody>();
+  Rigidbody* other = joint.connectedBody();
+  j.body = own ? own->m_record : nullptr;
+  j.connected = other ? other->m_record : nullptr;
+  // A connected body that was set and has since been destroyed leaves the
+  // joint holding nothing (not joined to the world at its anchor).
+  const bool gone = !other && joint.m_connectedBody.id();
+  const bool inert = !j.body || own->isKinematic() || gone || (other && !j.connected) || j.connected == j.body;
+  bool ballJoint = true;
+  for (int axis = 0; axis < 6; ++axis) {
+    const ConfigurableJointMotion want = axis < 3 ? ConfigurableJointMotion::Locked : ConfigurableJointMotion::Free;
+    ballJoint = ballJoint && joint.m_motion[axis] == want;
+  }
+  j.path = inert ? JointRecord::Path::Inert : ballJoint ? JointRecord::Path::Chain : JointRecord::Path::Bullet;
+  if (j.path == JointRecord::Path::Chain && !(joint.angularXDrive() == joint.angularYZDrive()) && !j.warnedDrives) {
+    Log("ConfigurableJoint on " + joint.gameObject().name() +
+        ": angularXDrive differs from angularYZDrive; the chain solver drives all three axes with angularYZDrive");
+    j.warnedDrives = true;
+  }
+  if (!inert && j.connected && !joint.enableCollision()) {
+    j.body->joined.push_back(j.connected);
+    j.connected->joined.push_back(j.body);
+  }
+}
+
+void World::MakeChain(const ChainPlan& plan) {
+  auto chain = std::make_unique<ChainArticulation>(plan.bodies, plan.joints, plan.freeRoot);
+  for (int i = chain->firstSimulated(); i < chain->size(); ++i) {
+    BodyRecord& b = *chain->body(i);
+    b.mode = BodyMode::ChainLink;
+    b.chain = chain.get();
+    b.chainIndex = i;
+    b.chainKey = chain->key();
+  }
+  for (std::size_t i = 1; i < plan.joints.size(); ++i) {
+    plan.joints[i]->chain = chain.get();
+    plan.joints[i]->chainIndex = static_cast<int>(i);
+  }
+  // A kinematic root never pairs with its (first) chain's links either.
+  if (BodyRecord* root = chain->body(0); root && !plan.freeRoot && root->chainKey == 0) root->chainKey = chain->key();
+  m_chains.push_back(std::move(chain));
+}
+
+void World::MakeBulletJoint(JointRecord& j) {
+  btRigidBody& other = j.connected ? *j.connected->body : btTypedConstraint::getFixedBody();
+  j.constraint = std::make_unique<JointConstraint>(j, *j.body->body, other);
+  m_world->addConstraint(&j.constraint->constraint());  // PairFilter keeps joined bodies apart
+  m_bulletJoints.push_back(&j);
 }
 
 void World::ApplyJointChanges() {

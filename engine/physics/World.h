@@ -34,6 +34,7 @@ class Rigidbody;
 namespace engine::physics_detail {
 
 class ChainArticulation;
+struct ChainPlan;
 
 class World {
  public:
@@ -88,6 +89,9 @@ class World {
   void ApplyBodyMode(BodyRecord& body);
   void AddToBullet(BodyRecord& body);
   void RebuildStructure();
+  void ResolveJoint(JointRecord& joint);
+  void MakeChain(const ChainPlan& plan);
+  void MakeBulletJoint(JointRecord& joint);
   void ClearStructure();
   void TakeRestRotations();
   void ApplyJointChanges();

@@ -86,6 +86,8 @@ TEST_P(ChainSceneTest, FullRightInputBendsTheChainRight) {
   chain.SetInput({1, 0});
   Seconds(2.0);
   EXPECT_NEAR(chain.BendDegrees(), FullBend(), 0.15 * FullBend() + 1e-3);
+  std::printf("N=%d: bend after 2 s of full right input %.2f degrees (150 (N-1) / N = %.2f)\n", n(),
+              chain.BendDegrees(), FullBend());
   if (n() > 1) {
     const Vector3 tip = chain.TipInBaseFrame();
     EXPECT_GT(tip.x, 0.1f * 0.5f * static_cast<float>(n()));
@@ -119,6 +121,7 @@ TEST_P(ChainSceneTest, AStepOfInputReachesMostOfItsBendQuickly) {
   const auto reached = std::find_if(bend.begin(), bend.end(), [&](double b) { return b >= 0.63 * final; });
   const double seconds = static_cast<double>(reached - bend.begin() + 1) / 120.0;
   EXPECT_LE(seconds, 0.3) << "final bend " << final;
+  std::printf("N=%d: 63 %% of the new bend after %.3f s\n", n(), seconds);
   // And back to straight as fast.
   chain.SetInput({0, 0});
   Seconds(0.3);

@@ -128,6 +128,28 @@ TEST_F(ConfigurableJointTest, RemovingAJointTakesEffectAtTheEndOfTheFrame) {
   EXPECT_NEAR(rb.velocity().y, -9.81f * 0.02f, 1e-4);
 }
 
+// A joint whose connected body is destroyed holds nothing (it does not
+// jump to the world); connecting it to the world again holds it there.
+TEST_F(ConfigurableJointTest, AJointWhoseBodyIsDestroyedHoldsNothing) {
+  GameObject& base = Object("Base");
+  Rigidbody& rb0 = Body(base);
+  rb0.SetIsKinematic(true);
+  GameObject& go = Object("Link", {0, 0.5f, 0});
+  Rigidbody& rb = Body(go);
+  ConfigurableJoint& joint = Link(go, &rb0, {0, 0.5f, 0});
+  Step(10);
+  EXPECT_EQ(physics.stats().chains, 1);
+  DestroyImmediate(base);
+  Step(10);
+  EXPECT_EQ(physics.stats().chains, 0);
+  EXPECT_NEAR(rb.velocity().y, -9.81f * 0.2f, 1e-3);
+  joint.SetConnectedAnchor(go.transform().position());
+  joint.SetConnectedBody(nullptr);
+  Step(10);
+  EXPECT_EQ(physics.stats().chains, 1);
+  EXPECT_NEAR(rb.velocity().y, 0.0f, 1e-3);
+}
+
 // Two overlapping balls joined by a welded (Bullet) joint: no contact unless
 // the joint allows collision.
 TEST_F(ConfigurableJointTest, JoinedBodiesDoNotCollide) {
