@@ -18,6 +18,9 @@ namespace {
 // the origin are good to about 1e-3).
 constexpr double kCarryPositionTolerance = 2e-3;
 constexpr double kCarryAngleTolerance = 2e-3;
+// A carry faster than this over one step is a jump (a teleport), not motion.
+constexpr double kMaxCarrySpeed = 100.0;  // m/s
+constexpr double kMaxCarrySpin = 30.0;    // rad/s
 
 ChainForceMode ModeOf(int i) {
   constexpr ChainForceMode kModes[] = {ChainForceMode::Force, ChainForceMode::Acceleration, ChainForceMode::Impulse,
@@ -104,7 +107,7 @@ void ChainArticulation::Build() {
 
 void ChainArticulation::PreStep(World& world, double h) {
   ApplySettings();
-  TakeInMoves(world);
+  TakeInMoves(world, h);
   if (!m_free && m_bodies[0]) m_solver.SetRootPose(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation);
   ApplyForces();
   m_solver.Step(h);
@@ -130,7 +133,8 @@ void ChainArticulation::ApplySettings() {
 }
 
 // Links whose transforms were moved by code since the engine last wrote them.
-void ChainArticulation::TakeInMoves(World& world) {
+void ChainArticulation::TakeInMoves(World& world, double h) {
+  m_carried = false;
   const int n = size();
   const int first = firstSimulated();
   bool any = false;
@@ -148,9 +152,10 @@ void ChainArticulation::TakeInMoves(World& world) {
     Quaterniond rootRotation;
     if (m_free) {
       world.ReadPose(*m_bodies[0], rootPosition, rootRotation);
-      if (TryRigidCarry(rootPosition, rootRotation)) return;
-    } else if (m_bodies[0] && TryRigidCarry(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation)) {
-      // The root was carried too: Bullet must not see that jump as speed.
+      if (TryRigidCarry(rootPosition, rootRotation, h)) return;
+    } else if (m_bodies[0] && TryRigidCarry(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation, h)) {
+      if (m_carried) return;  // the root moves with the carry, as Bullet saw it
+      // A jump: Bullet must not see it as the root's speed either.
       btRigidBody& root = *m_bodies[0]->body;
       root.setInterpolationWorldTransform(root.getWorldTransform());
       root.setLinearVelocity(btVector3(0, 0, 0));
@@ -172,8 +177,10 @@ void ChainArticulation::TakeInMoves(World& world) {
 }
 
 // The whole chain moved rigidly with its root (its parent object was
-// moved): a teleport of the chain, which keeps every joint's state.
-bool ChainArticulation::TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation) {
+// moved): a teleport of the chain, which keeps every joint's state. Unless
+// it was a jump, Bullet is shown the carry's speed on top of the solver's
+// (HandToBullet), so a carried chain pushes what it runs into.
+bool ChainArticulation::TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation, double h) {
   const ChainLinkState& root = m_solver.State(0);
   const Quaterniond turn = glm::normalize(rootRotation * glm::conjugate(root.rotation));
   const int n = size();
@@ -186,6 +193,10 @@ bool ChainArticulation::TryRigidCarry(const Vector3d& rootPosition, const Quater
     if (glm::length(position - expected) > kCarryPositionTolerance) return false;
     if (AngleBetween(rotation, turn * s.rotation) > kCarryAngleTolerance) return false;
   }
+  m_carryVelocity = (rootPosition - root.position) / h;
+  m_carryOmega = QuatLog(turn) / h;
+  m_carryOrigin = rootPosition;
+  m_carried = glm::length(m_carryVelocity) <= kMaxCarrySpeed && glm::length(m_carryOmega) <= kMaxCarrySpin;
   m_solver.TeleportRoot(rootPosition, rootRotation);
   return true;
 }
@@ -223,7 +234,7 @@ void ChainArticulation::ApplyForces() {
 }
 
 // Bullet takes each link as a kinematic body at its new pose moving with the
-// solver's velocities (BulletDynamicsWorld leaves them as given).
+// solver's velocities, plus the carry's (BulletDynamicsWorld leaves them as given).
 void ChainArticulation::HandToBullet() {
   const int n = size();
   for (int i = firstSimulated(); i < n; ++i) {
@@ -235,8 +246,14 @@ void ChainArticulation::HandToBullet() {
     const btTransform pose = MakeTransform(s.position, s.rotation);
     rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
-    const btVector3 v = ToBt(s.velocity);
-    const btVector3 w = ToBt(s.angularVelocity);
+    Vector3d velocity = s.velocity;
+    Vector3d omega = s.angularVelocity;
+    if (m_carried) {
+      velocity += m_carryVelocity + glm::cross(m_carryOmega, s.position - m_carryOrigin);
+      omega += m_carryOmega;
+    }
+    const btVector3 v = ToBt(velocity);
+    const btVector3 w = ToBt(omega);
     rigid.setLinearVelocity(v);
     rigid.setAngularVelocity(w);
     rigid.setInterpolationLinearVelocity(v);

@@ -48,8 +48,8 @@ class ChainArticulation {
   ChainLinkSettings BodySettings(const BodyRecord& body) const;
   ChainJointSettings JointSettings(int i) const;
   void ApplySettings();
-  void TakeInMoves(World& world);
-  bool TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation);
+  void TakeInMoves(World& world, double h);
+  bool TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation, double h);
   void ApplyForces();
   void HandToBullet();
 
@@ -60,6 +60,11 @@ class ChainArticulation {
   ChainSolver m_solver;
   bool m_free = false;
   std::uint32_t m_key = 0;
+  // This step's carry by a moving parent (a rigid motion about m_carryOrigin).
+  bool m_carried = false;
+  Vector3d m_carryVelocity{0.0};
+  Vector3d m_carryOmega{0.0};
+  Vector3d m_carryOrigin{0.0};
 };
 
 }  // namespace engine::physics_detail

@@ -72,6 +72,13 @@ void RelativePose(const Transform& from, const Transform& body, const Vector3& p
 
 bool Near(const Vector3d& a, const Vector3d& b) { return glm::length(a - b) <= 1e-6; }
 
+// The version of a transform whose world pose is brought up to date first
+// (see WritePose).
+std::uint64_t CurrentVersion(const Transform& t) {
+  (void)t.position();
+  return t.worldVersion();
+}
+
 // Finds which collider of a compound a ray met.
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
@@ -532,7 +539,7 @@ void World::AddToBullet(BodyRecord& b) {
   b.builtMode = b.mode;
   b.builtChainKey = b.chainKey;
   b.builtJoined = b.joined;
-  b.writtenVersion = b.rb->transform().worldVersion();
+  b.writtenVersion = CurrentVersion(b.rb->transform());
   PlaceTriggers(b);
 }
 
@@ -669,12 +676,15 @@ void World::ReadPose(const BodyRecord& b, Vector3d& position, Quaterniond& rotat
   position = Vector3d(t.position()) + rotation * b.com;
 }
 
+// A transform's version moves on only when it goes from up to date to
+// stale, so a version is read with the pose up to date: a later move of a
+// parent then shows.
 void World::WritePose(BodyRecord& b, const Vector3d& position, const Quaterniond& rotation) {
   Transform& t = b.rb->transform();
   b.stepPosition = position;
   b.stepRotation = rotation;
   t.SetPositionAndRotation(ToFloat(position - rotation * b.com), ToFloat(rotation));
-  b.writtenVersion = t.worldVersion();
+  b.writtenVersion = CurrentVersion(t);
 }
 
 void World::SyncBodiesIn(double h) {
@@ -704,7 +714,7 @@ void World::TakeInDynamic(BodyRecord& b, double h) {
     r.setWorldTransform(pose);
     r.setInterpolationWorldTransform(pose);
     r.updateInertiaTensor();
-    b.writtenVersion = rb.transform().worldVersion();
+    b.writtenVersion = CurrentVersion(rb.transform());
     PlaceTriggers(b);
   }
   if (rb.m_velocitySet) r.setLinearVelocity(ToBt(Vector3d(rb.m_velocity)));
@@ -735,7 +745,7 @@ void World::TakeInKinematic(BodyRecord& b, double h) {
   if (rb.transform().worldVersion() != b.writtenVersion) {
     ReadPose(b, b.stepPosition, b.stepRotation);
     r.setWorldTransform(MakeTransform(b.stepPosition, b.stepRotation));
-    b.writtenVersion = rb.transform().worldVersion();
+    b.writtenVersion = CurrentVersion(rb.transform());
   }
   r.setInterpolationWorldTransform(previous);
   r.saveKinematicState(h);
@@ -785,7 +795,7 @@ void World::WriteBack() {
     BodyRecord& b = *record;
     if (b.mode == BodyMode::Kinematic) continue;
     for (auto* list : {&b.solids, &b.triggers}) {
-      for (ColliderRecord* c : *list) c->seenVersion = c->collider->transform().worldVersion();
+      for (ColliderRecord* c : *list) c->seenVersion = CurrentVersion(c->collider->transform());
     }
   }
 }

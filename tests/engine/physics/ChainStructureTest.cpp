@@ -251,6 +251,25 @@ TEST_F(ChainStructureTest, AChainUnderAMovingParentIsCarriedAlongRigidly) {
   EXPECT_NEAR(top.y, 2.0f, 1e-3);
   EXPECT_NEAR(top.z, 0.0f, 1e-3);
   EXPECT_EQ(physics.stats().chainLinks, 4);
+  // Teleported with the carry, not dragged: the links have no speed of their own.
+  for (int k = 1; k < 5; ++k) EXPECT_LT(glm::length(c.bodies[static_cast<std::size_t>(k)]->velocity()), 0.01f);
+}
+
+// Carried at 5 m/s into a small box beside link 2: the box leaves at the
+// chain's speed, as if the chain had been driven from its root.
+TEST_F(ChainStructureTest, ACarriedChainPushesWithItsCarriedSpeed) {
+  GameObject& container = Object("Container");
+  Chain c = MakeChain(5, {0, 0, 0}, &container.transform());
+  Drive(container.transform(), 5.0f);
+  GameObject& box = Object("Box", {3, 1.25f, 0});
+  Rigidbody& rb = Body(box, 1.0f, false);
+  Box(box, {0.3f, 0.3f, 0.3f});
+  Recorder(box);
+  Step(100);
+  EXPECT_EQ(contacts.Count("Box collision Link2"), 1u);
+  EXPECT_GT(rb.velocity().x, 4.0f);
+  EXPECT_GT(box.transform().position().x, c.links[2]->transform().position().x);
+  EXPECT_LT(glm::length(c.bodies[2]->velocity()), 0.1f) << "the component keeps the solver's own velocity";
 }
 
 }  // namespace
