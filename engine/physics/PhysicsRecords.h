@@ -66,6 +66,7 @@ struct ColliderRecord {
   bool trigger = false;
   bool dirty = true;                   // geometry, trigger flag or attachment to be read again
   bool inWorld = false;                // its own object is in the Bullet world
+  bool staticObject = false;           // that object is a static collider (not riding on a body)
   ColliderShape geometry;              // as built
   Vector3 scale{1.0f};                 // lossy scale as built
   std::uint64_t seenVersion = ~0ull;   // transform version last taken in

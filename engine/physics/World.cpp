@@ -391,13 +391,14 @@ void World::AddColliderObject(ColliderRecord& c) {
     ++m_staticColliders;
   }
   c.inWorld = true;
+  c.staticObject = !c.body;
 }
 
 void World::RemoveColliderObject(ColliderRecord& c) {
   if (!c.object) return;
   if (c.inWorld) {
     m_world->removeCollisionObject(c.object.get());
-    if (!c.body) --m_staticColliders;
+    if (c.staticObject) --m_staticColliders;
   }
   c.inWorld = false;
   c.object.reset();

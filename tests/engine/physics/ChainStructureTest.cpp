@@ -163,6 +163,28 @@ TEST_F(ChainStructureTest, StructureFollowsActivationJointsAndKinematicFlags) {
   EXPECT_LT(Gap(c), 1e-5);
 }
 
+// Growing and shrinking inside a trigger: only the links that newly enter
+// report, however the chain's structure is rebuilt around the others.
+TEST_F(ChainStructureTest, RebuildsDoNotRepeatEnters) {
+  GameObject& room = Object("Room", {0, 2, 0});
+  Box(room, {4, 6, 4}, true);
+  Recorder(room);
+  Chain c = MakeChain(5, {0, 0, 0});
+  c.links[4]->SetActive(false);
+  Step(5);
+  EXPECT_EQ(contacts.lines.size(), 4u);  // links 0 to 3
+  c.links[4]->SetActive(true);
+  Step(5);
+  EXPECT_EQ(contacts.Count("Room trigger Link4"), 1u);
+  EXPECT_EQ(contacts.lines.size(), 5u);
+  c.bodies[2]->SetMass(0.1f);
+  c.joints[3]->SetConnectedBody(nullptr);  // link 3 hangs from the world now
+  c.joints[3]->SetConnectedBody(c.bodies[2]);
+  Step(5);
+  EXPECT_EQ(contacts.lines.size(), 5u);
+  EXPECT_GE(physics.stats().structureBuilds, 3);
+}
+
 TEST_F(ChainStructureTest, KinematicLinkSplitsTheChain) {
   Chain c = MakeChain(5, {0, 0, 0});
   Step();

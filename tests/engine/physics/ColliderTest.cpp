@@ -24,10 +24,17 @@ TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestEnabledBodyAtOrAbove) {
   };
   const Case cases[] = {{&root, &rootBody}, {&middle, &middleBody}, {&leaf, &middleBody}, {&loose, nullptr}};
   for (const Case& c : cases) EXPECT_EQ(Sphere(*c.object, 0.1f).attachedRigidbody(), c.expected);
+  Step();
+  EXPECT_EQ(physics.stats().staticColliders, 1);
   middleBody.SetEnabled(false);
   EXPECT_EQ(leaf.GetComponent<SphereCollider>()->attachedRigidbody(), &rootBody);
   Step();
   EXPECT_EQ(physics.stats().bodies, 1);
+  EXPECT_EQ(physics.stats().staticColliders, 1);
+  middle.GetComponent<SphereCollider>()->SetIsTrigger(true);  // now rides on the root body
+  loose.SetActive(false);
+  Step();
+  EXPECT_EQ(physics.stats().staticColliders, 0);
 }
 
 // Two balls on children, of radius 1 at x = -2 and radius 2 at x = +1: the
