@@ -75,7 +75,7 @@ void RenderSystem::Draw() {
   const Camera* camera = Camera::main();
   m_device.BeginFrame(camera != nullptr ? camera->backgroundColor() : kNoCameraClear);
   if (camera != nullptr) {
-    Draw3D();
+    Draw3D(*camera);
   } else if (!m_warnedNoCamera) {
     Log("RenderSystem: no enabled camera; drawing only sprites and the user interface");
     m_warnedNoCamera = true;
@@ -93,8 +93,7 @@ void RenderSystem::Draw() {
   m_device.EndFrame();
 }
 
-void RenderSystem::Draw3D() {
-  const Camera& camera = *Camera::main();
+void RenderSystem::Draw3D(const Camera& camera) {
   const Light* light = Light::Active();
   m_3d.Begin(camera.Params(m_device.Size()), light != nullptr ? light->Settings() : DirectionalLight{});
   for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {

@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class Camera;
 class RenderDevice;
 
 // What the last Draw did.
@@ -71,7 +72,7 @@ class RenderSystem : public EngineSystem {
   void Draw() override;
 
  private:
-  void Draw3D();
+  void Draw3D(const Camera& camera);
   void DrawParticles();
   void DrawSpriteLayer(const Vector2& screenSize);
 

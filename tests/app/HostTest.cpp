@@ -31,8 +31,14 @@ class HostTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder); }
 
   // Runs the binary with its user data folder inside the test's own folder.
+  // Runs that draw load Mesa, which keeps allocations past exit and unloads
+  // before LeakSanitizer looks, so their leaks cannot be told from ours: a
+  // sanitizer build checks them with leak detection off (the render tests
+  // check the drawing code's own leaks in process, with Mesa pinned).
   RunResult Swaystack(const std::string& args) const {
-    const std::string command = "XDG_DATA_HOME='" + folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+    const bool draws = args.find("--screenshot") != std::string::npos;
+    const std::string command = std::string(draws ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "XDG_DATA_HOME='" +
+                                folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(SWAYSTACK_BINARY) + "' " + args + " 2>&1";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
