@@ -73,9 +73,10 @@ void RelativePose(const Transform& from, const Transform& body, const Vector3& p
 bool Near(const Vector3d& a, const Vector3d& b) { return glm::length(a - b) <= 1e-6; }
 
 // The version of a transform whose world pose is brought up to date first
-// (see WritePose).
+// (see WritePose). Only a parent's move can go unseen, so a transform at the
+// root is read as it is.
 std::uint64_t CurrentVersion(const Transform& t) {
-  (void)t.position();
+  if (t.parent()) (void)t.position();
   return t.worldVersion();
 }
 
