@@ -73,7 +73,9 @@ class ChainStructureTest : public PhysicsTest {
 
 TEST_F(ChainStructureTest, AChainOnAKinematicRootIsSolvedByTheEngine) {
   Chain c = MakeChain(5, {0, 0, 0});
+  for (GameObject* link : c.links) Recorder(*link);
   Step(50);
+  EXPECT_TRUE(contacts.lines.empty()) << "links of one chain never meet each other";
   const PhysicsStats s = physics.stats();
   EXPECT_EQ(s.chains, 1);
   EXPECT_EQ(s.chainLinks, 4);

@@ -242,6 +242,29 @@ TEST_F(ConfigurableJointTest, AngularLimitsHoldInTheEnginesSense) {
   }
 }
 
+// A hinge (rotation free about x only) goes to Bullet; its drive turns the
+// body to inverse(targetRotation), as the solver's does.
+TEST_F(ConfigurableJointTest, ABulletJointsDriveHasTheSameSense) {
+  using M = ConfigurableJointMotion;
+  for (const float pitch : {30.0f, -20.0f}) {
+    GameObject& go = Object("Flap");
+    Body(go, 1.0f, false);
+    Box(go, {0.2f, 1.0f, 0.2f});
+    auto& joint = go.AddComponent<ConfigurableJoint>();
+    joint.SetXMotion(M::Locked);
+    joint.SetYMotion(M::Locked);
+    joint.SetZMotion(M::Locked);
+    joint.SetAngularYMotion(M::Locked);
+    joint.SetAngularZMotion(M::Locked);
+    joint.SetAngularXDrive({100, 10, std::numeric_limits<float>::infinity()});
+    joint.SetTargetRotation(Euler(pitch, 0, 0));
+    Step(150);
+    EXPECT_EQ(physics.stats().bulletJoints, 1);
+    EXPECT_LT(AngleDegrees(go.transform().rotation(), Euler(-pitch, 0, 0)), 1.0) << pitch;
+    DestroyImmediate(go);
+  }
+}
+
 TEST_F(ConfigurableJointTest, BadInputIsRefusedWithOneLogLine) {
   GameObject& go = Object("Link");
   Body(go);
