@@ -40,6 +40,15 @@ class HostTest : public ::testing::Test {
     const std::string command = std::string(draws ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "XDG_DATA_HOME='" +
                                 folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(SWAYSTACK_BINARY) + "' " + args + " 2>&1";
+    return Capture(command);
+  }
+  // The same in a real window on a virtual X display (it draws: see above).
+  RunResult SwaystackInWindow(const std::string& args) const {
+    return Capture("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + folder +
+                   "/data' SDL_AUDIODRIVER=dummy xvfb-run -a '" + std::string(SWAYSTACK_BINARY) + "' " + args +
+                   " 2>&1");
+  }
+  static RunResult Capture(const std::string& command) {
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -124,6 +133,14 @@ TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
   EXPECT_NE(run.output.find("Host: no frame was drawn, so no picture was written (--frames 0?)"), std::string::npos)
       << run.output;
   EXPECT_FALSE(fs::exists(folder + "/none.png"));
+}
+
+TEST_F(HostTest, AWindowRunDrawsItsFramesAndClosesCleanly) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const RunResult run = SwaystackInWindow("--frames 30 " + Prefs());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Host: window closed after 30 frames"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("swaystack: headless run"), std::string::npos) << "it found the display: " << run.output;
 }
 
 TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
