@@ -16,7 +16,6 @@ void Transform::MarkDirty() {
   // Children of a dirty transform are dirty too, so the walk can stop there.
   if (m_dirty) return;
   m_dirty = true;
-  ++m_version;
   for (Transform* child : m_children) child->MarkDirty();
 }
 
@@ -35,7 +34,19 @@ void Transform::UpdateWorld() const {
   m_dirty = false;
 }
 
-std::uint64_t Transform::worldVersion() const { return m_version; }
+namespace {
+std::uint64_t g_poseStamp = 0;  // one clock for all transforms: later changes get larger stamps
+}  // namespace
+
+void Transform::Stamp() { m_stamp = ++g_poseStamp; }
+
+// The newest change on the way to the root: it grows whenever this transform
+// or any ancestor changes, whether or not the world pose has been read since.
+std::uint64_t Transform::worldVersion() const {
+  std::uint64_t v = m_stamp;
+  for (const Transform* p = m_parent; p; p = p->m_parent) v = std::max(v, p->m_stamp);
+  return v;
+}
 
 Vector3 Transform::position() const {
   UpdateWorld();
@@ -73,18 +84,21 @@ void Transform::SetLocalPosition(const Vector3& local) {
   m_localPosition = local;
   m_dirty = false;  // force the walk: children must hear of it
   MarkDirty();
+  Stamp();
 }
 
 void Transform::SetLocalRotation(const Quaternion& local) {
   m_localRotation = glm::normalize(local);
   m_dirty = false;
   MarkDirty();
+  Stamp();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
   m_localScale = scale;
   m_dirty = false;
   MarkDirty();
+  Stamp();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -135,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   }
   m_dirty = false;
   MarkDirty();
+  Stamp();
   Scene::Current().OnParentChanged(*this, old);
 }
 

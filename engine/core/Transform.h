@@ -67,6 +67,7 @@ class Transform : public Component {
   friend class GameObject;
   friend class Scene;
   void MarkDirty();
+  void Stamp();
   void UpdateWorld() const;
   void DetachFromParent();
 
@@ -80,7 +81,7 @@ class Transform : public Component {
   mutable Vector3 m_worldPosition{0, 0, 0};
   mutable Quaternion m_worldRotation{1, 0, 0, 0};
   mutable Matrix4 m_matrix{1.0f};
-  mutable std::uint64_t m_version = 0;
+  std::uint64_t m_stamp = 0;  // when this transform's own pose or parent last changed
 };
 
 }  // namespace engine

@@ -94,3 +94,23 @@ TEST_F(Transforms, ReparentingIntoOwnSubtreeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Transforms, WorldVersionSeesEveryMoveAboveEvenUnread) {
+  GameObject& a = test::MakeObject("a");
+  GameObject& b = test::MakeObject("b", &a.transform());
+  GameObject& c = test::MakeObject("c", &b.transform());
+  const auto v0 = c.transform().worldVersion();
+  a.transform().SetPosition({1, 0, 0});  // c's pose goes stale, unread
+  const auto v1 = c.transform().worldVersion();
+  EXPECT_GT(v1, v0);
+  a.transform().SetPosition({2, 0, 0});  // and moves again before anyone reads it
+  EXPECT_GT(c.transform().worldVersion(), v1);
+  const auto v2 = c.transform().worldVersion();
+  (void)c.transform().position();
+  EXPECT_EQ(c.transform().worldVersion(), v2) << "reading the pose changes nothing";
+  GameObject& other = test::MakeObject("other");
+  c.transform().SetParent(&other.transform());
+  EXPECT_GT(c.transform().worldVersion(), v2);
+}
+}  // namespace

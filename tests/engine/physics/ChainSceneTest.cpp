@@ -61,6 +61,10 @@ class ChainSceneTest : public ::testing::TestWithParam<int> {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChainSceneTest, ::testing::Values(1, 5, 10, 25, 40));
 
+// Behaviours of the joints themselves: a single link has none.
+class JointedChainSceneTest : public ChainSceneTest {};
+INSTANTIATE_TEST_SUITE_P(Sizes, JointedChainSceneTest, ::testing::Values(5, 10, 25, 40));
+
 TEST_P(ChainSceneTest, StandsUprightAtRest) {
   ChainScene chain = Make({}, 0.0f);
   Seconds(2.0);
@@ -107,8 +111,7 @@ TEST_P(ChainSceneTest, BackInputLeansTheChainForward) {
   }
 }
 
-TEST_P(ChainSceneTest, AStepOfInputReachesMostOfItsBendQuickly) {
-  if (n() == 1) GTEST_SKIP() << "a single link has no joint to bend";
+TEST_P(JointedChainSceneTest, AStepOfInputReachesMostOfItsBendQuickly) {
   ChainScene chain = Make();
   Seconds(1.0);
   chain.SetInput({1, 0});
@@ -164,8 +167,7 @@ TEST_P(ChainSceneTest, TenMinutesOfRandomInputStayFiniteJoinedAndBounded) {
 // A soft chain (spring 100, damper 10) swings outward in a left turn and
 // comes back once the road is straight; the stiff one beside it (on the
 // same road, through the same world) barely moves.
-TEST_P(ChainSceneTest, ASoftChainLagsInATurnAndRecovers) {
-  if (n() == 1) GTEST_SKIP() << "a single link cannot lean";
+TEST_P(JointedChainSceneTest, ASoftChainLagsInATurnAndRecovers) {
   const RoadList road = TurnRoad(30.0f, 15.0f, 90.0f, 200.0f);
   ChainScene soft = Make(road, 10.0f, 100.0f, 10.0f);
   ChainScene stiff = Make(road);
