@@ -322,6 +322,18 @@ void BuildTopBar(RectTransform& root) {
 }
 
 void BuildControls(RectTransform& root) {
+  // The joystick: a touch area over the lower screen, its base and handle.
+  // First, so the controls placed over its area lie on top and take their touches.
+  RectTransform& area = Box("Joystick", root, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Picture(area, "", Color::Clear());
+  RectTransform& base = Box("Joystick Base", area, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {340, 340});
+  Picture(base, "circle", {1, 1, 1, 0.25f});
+  RectTransform& knob = Box("Joystick Handle", base, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140});
+  Picture(knob, "circle", {1, 1, 1, 0.85f});
+  Joystick& joystick = area.gameObject().AddComponent<Joystick>();
+  joystick.SetBackground(&base);
+  joystick.SetHandle(&knob);
+
   // A radial timer, bottom left.
   RectTransform& timer = Box("Timer", root, {0, 0}, {0, 0}, {0, 0}, {50, 60}, {170, 170});
   Picture(timer, "ring", {1, 1, 1, 0.3f});
@@ -354,16 +366,6 @@ void BuildControls(RectTransform& root) {
   slider.SetHandleRect(&handle);
   slider.SetValue(0.4f);
 
-  // The joystick: a touch area over the lower screen, its base and handle.
-  RectTransform& area = Box("Joystick", root, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Picture(area, "", Color::Clear());
-  RectTransform& base = Box("Joystick Base", area, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {340, 340});
-  Picture(base, "circle", {1, 1, 1, 0.25f});
-  RectTransform& knob = Box("Joystick Handle", base, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140});
-  Picture(knob, "circle", {1, 1, 1, 0.85f});
-  Joystick& joystick = area.gameObject().AddComponent<Joystick>();
-  joystick.SetBackground(&base);
-  joystick.SetHandle(&knob);
   RectTransform& hint = Box("Hint", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 500}, {0, 80});
   Label(hint, "Hint Text", "Drag the joystick!", 50, TextAnchor::MiddleCenter);
 }
