@@ -11,19 +11,28 @@
 //
 // To accept a new look on purpose: SWAYSTACK_UPDATE_GOLDEN=1 writes the frame
 // over the reference; look at it before committing it.
+//
+// Beside the picture, a headless run of the same scene checks its wiring:
+// touches, the joystick and the sounds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Random.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/engine/render/OffscreenFixture.h"
@@ -120,6 +129,47 @@ TEST(ShowcaseGolden, TheComparisonCatchesAChangedFrame) {
   ASSERT_FALSE(golden.Empty());
   const Comparison c = Compare(early, golden);
   EXPECT_GT(c.differing, static_cast<int>(kDifferingFraction * golden.Width() * golden.Height()));
+}
+
+// Headless: touches reach the control drawn on top, and the splash's opening
+// and the button's click are heard.
+TEST(ShowcaseScene, TouchesReachTheControlOnTopAndSoundsPlay) {
+  SilentAudioOutput audio;
+  Audio::Install(&audio);
+  {
+    Screen::SetSize(540, 960);
+    Engine engine;
+    TweenSystem tweens;
+    UiEventSystem ui;
+    engine.AddSystem(ui);
+    Random::InitState(1);
+    engine.SetSceneBuilder(0, [] { showcase::BuildShowcaseScene(); });
+    engine.LoadScene(0);
+    engine.RunFrames(150);  // the splash is open
+    EXPECT_EQ(audio.PlayCount("pop"), 1) << "the splash says it has opened";
+    auto* button = Find("Button")->GetComponent<Button>();
+    auto* joystick = Find("Joystick")->GetComponent<Joystick>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(joystick, nullptr);
+    // The button lies over the joystick's touch area.
+    const Vector2 onButton = button->GetComponent<RectTransform>()->screenRect().center();
+    EXPECT_TRUE(joystick->GetComponent<RectTransform>()->ContainsScreenPoint(onButton));
+    ui.InjectPointerDown(0, onButton);
+    engine.Frame();
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_FALSE(joystick->isPressed());
+    ui.InjectPointerUp(0, onButton);
+    engine.Frame();
+    EXPECT_EQ(audio.PlayCount("click"), 1);
+    // A touch on the joystick's base drives it.
+    const Vector2 onBase = joystick->background()->pivotScreenPosition() + Vector2(40, 0);
+    ui.InjectPointerDown(1, onBase);
+    engine.Frame();
+    EXPECT_TRUE(joystick->isPressed());
+    EXPECT_GT(joystick->Horizontal(), 0.0f);
+  }
+  Audio::Install(nullptr);
+  Screen::ResetToDefault();
 }
 
 }  // namespace
