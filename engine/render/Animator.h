@@ -17,8 +17,10 @@
 // its state value (when named); otherwise it holds its rest pose and its
 // cycle waits.
 //
-// The animator advances in its Update, by scaled time; a disabled animator
-// (or an inactive object) does not advance and leaves the pose where it is.
+// The animator advances in its Update, by scaled time, and then writes the
+// whole local pose (rest plus motions), so while it is enabled it owns that
+// pose; a disabled animator (or an inactive object) does not advance and
+// leaves the pose where it is.
 // Bad input logs one line and changes nothing: an undeclared or mistyped
 // parameter, a name declared twice, a motion naming a parameter of the wrong
 // kind, a non-finite value or a period that is not positive.

@@ -30,7 +30,7 @@ enum class ParticleLook { Square, Circle, Coin, Star };
 struct ParticleSettings {
   float duration = 1.0f;  // seconds of emission per cycle, >= 0
   bool looping = false;
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // read when the component wakes (a template sets it first)
   int burst = 0;  // particles at the start of each cycle, >= 0
   float rate = 0.0f;  // particles per second while emitting, >= 0
   int maxParticles = 256;  // live at once, 1..10000
