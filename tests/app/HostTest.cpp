@@ -94,6 +94,21 @@ TEST_F(HostTest, HeadlessRunsTakeTheVirtualScreenSizeAndFrameCountAsked) {
   }
 }
 
+TEST_F(HostTest, HeadlessNeedsNoVideoAndNoDisplayFallsBackToHeadless) {
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + folder + "/data' ";
+  const std::string binary = "'" + std::string(SWAYSTACK_BINARY) + "' ";
+  // A video driver that cannot exist: a headless run never asks for one.
+  RunResult run = Capture(env + "SDL_VIDEODRIVER=nonexistent " + binary + "--headless --frames 5 " + Prefs() + " 2>&1");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("swaystack: headless run, 5 frames", 0), 0u) << run.output;
+  // Asked for a window where there is no display, it says so and runs headless.
+  run = Capture(env + binary + "--frames 5 " + Prefs() + " 2>&1");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Host: no window could be opened; running headless instead"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("swaystack: headless run, 5 frames"), std::string::npos) << run.output;
+}
+
 TEST_F(HostTest, AScreenshotRunWritesTheLastFrameAsAPng) {
   const std::string picture = folder + "/shot.png";
   const RunResult run = Swaystack("--screenshot '" + picture + "' --frames 96 " + Prefs());
