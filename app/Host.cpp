@@ -97,7 +97,9 @@ std::string Describe(const RunReport& r) {
                      std::to_string(r.targetFrameRate) + " fps), seed " + std::to_string(r.seed) + ", " +
                      std::to_string(r.width) + " x " + std::to_string(r.height) +
                      " screen: engine showcase with " + std::to_string(r.objects) + " objects, ";
-  if (r.soundsPlayed >= 0) line += std::to_string(r.soundsPlayed) + (r.soundsPlayed == 1 ? " sound" : " sounds") + " played, ";
+  if (r.soundsPlayed >= 0) {
+    line += std::to_string(r.soundsPlayed) + (r.soundsPlayed == 1 ? " sound" : " sounds") + " played, ";
+  }
   if (r.mode == HostMode::Headless) return line + "nothing drawn";
   line += std::to_string(r.drawCalls) + " draw calls in the last frame";
   if (!r.screenshot.empty()) line += ", picture written to " + r.screenshot;

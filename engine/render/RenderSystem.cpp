@@ -105,7 +105,8 @@ void RenderSystem::Draw3D(const Camera& camera) {
   }
   DrawParticles();
   for (TextMesh* label : EnabledList<TextMesh>::Items()) {
-    if (!label->text().empty()) m_3d.DrawLabel(m_font, label->text(), label->transform().localToWorldMatrix(), label->style());
+    if (label->text().empty()) continue;
+    m_3d.DrawLabel(m_font, label->text(), label->transform().localToWorldMatrix(), label->style());
   }
   m_3d.End();
 }
@@ -128,10 +129,11 @@ void RenderSystem::DrawSpriteLayer(const Vector2& screenSize) {
   for (SpriteMask* mask : EnabledList<SpriteMask>::Items()) {
     m_2d.PushMask(SpriteQuad(mask->transform(), mask->size(), m_sprites.Find(mask->sprite()), layer));
   }
-  std::vector<SpriteRenderer*> sprites = EnabledList<SpriteRenderer>::Items();
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder() < b->sortingOrder(); });
-  for (const SpriteRenderer* sprite : sprites) {
+  m_spriteOrder = EnabledList<SpriteRenderer>::Items();
+  std::stable_sort(m_spriteOrder.begin(), m_spriteOrder.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->sortingOrder() < b->sortingOrder();
+  });
+  for (const SpriteRenderer* sprite : m_spriteOrder) {
     Quad2D quad = SpriteQuad(sprite->transform(), sprite->size(), m_sprites.Find(sprite->sprite()), layer);
     quad.color = sprite->color();
     quad.mask = sprite->maskInteraction();

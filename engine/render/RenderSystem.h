@@ -35,6 +35,7 @@ namespace engine {
 
 class Camera;
 class RenderDevice;
+class SpriteRenderer;
 
 // What the last Draw did.
 struct RenderSystemStats {
@@ -82,7 +83,8 @@ class RenderSystem : public EngineSystem {
   FontAtlas m_font;
   SpriteLibrary m_sprites;
   RenderSystemStats m_stats;
-  std::vector<Billboard> m_billboards;
+  std::vector<Billboard> m_billboards;  // scratch lists, kept to spare a frame's allocations
+  std::vector<SpriteRenderer*> m_spriteOrder;
   Image m_captured;
   bool m_captureNext = false;
   bool m_warnedNoCamera = false;
