@@ -171,3 +171,11 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
 }
 
 }  // namespace
+
+// The game carries its font beside the binary, so text still draws where the
+// fonts package is missing (the renderer falls back to that copy).
+TEST(HostFiles, TheFontTravelsWithTheBinary) {
+  const fs::path font = fs::path(SWAYSTACK_BINARY).parent_path() / "assets" / "fonts" / "DejaVuSans.ttf";
+  ASSERT_TRUE(fs::exists(font)) << font;
+  EXPECT_GT(fs::file_size(font), 100000u) << "a whole TrueType file, not a stub";
+}
