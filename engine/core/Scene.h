@@ -83,7 +83,6 @@ class Scene {
   void ActivateTree(GameObject& object);
   void DestroyGameObject(GameObject& object);
   void DestroyComponent(Component& component);
-  void DeleteGameObject(GameObject& object);
   void RegisterCalls(Component& c);
   void ReleaseObject(GameObject& object);
   static void CollectSubtree(GameObject& object, bool onlyActive, std::vector<GameObject*>& out);
@@ -97,7 +96,7 @@ class Scene {
   std::vector<Entry> m_calls[3];  // fixed, update, late
   bool m_callsDirty = false;      // some entry may be dead or never needed again
   std::vector<PendingDestroy> m_destroyQueue;
-  std::vector<Entry> m_scratch;
+  std::vector<Entry> m_scratch;  // reused by FlushStarts so it allocates nothing per frame
   // Destroyed objects wait here until the frame ends, so a callback that
   // destroys its own object immediately never returns into freed memory.
   std::vector<std::unique_ptr<GameObject>> m_graveyard;
