@@ -61,11 +61,24 @@ void Scene::OnComponentAttached(Component& c) {
   ActivateComponent(c);
 }
 
-void Scene::CollectSubtree(GameObject& object, bool onlyActive, std::vector<GameObject*>& out) {
+void Scene::CollectSubtree(GameObject& object, bool onlyActive, std::vector<ObjectId>& out) {
   object.ForEachInHierarchy(!onlyActive, [&](GameObject& go) {
-    out.push_back(&go);
+    out.push_back(go.id());
     return true;
   });
+}
+
+// Walks the components of a snapshot of objects. Callbacks may destroy
+// objects or add components, so each object is resolved again and its list
+// read by index; `visit` returns false to move on to the next object.
+template <typename F>
+void Scene::ForEachComponent(const std::vector<ObjectId>& ids, F&& visit) {
+  for (ObjectId id : ids) {
+    auto* go = static_cast<GameObject*>(ResolveObject(id));
+    if (!go) continue;
+    for (std::size_t i = 0; i < go->m_components.size(); ++i)
+      if (!visit(*go, *go->m_components[i])) break;
+  }
 }
 
 // Awake and OnEnable of everything a build made, in hierarchy order. The order
@@ -80,26 +93,19 @@ void Scene::AwakePending() {
     Transform* top = e.component->gameObject().transform().root();
     if (std::find(tops.begin(), tops.end(), top->id()) == tops.end()) tops.push_back(top->id());
   }
-  std::vector<GameObject*> order;
+  std::vector<ObjectId> order;
   for (ObjectId top : tops)
     if (auto* t = static_cast<Transform*>(ResolveObject(top))) CollectSubtree(t->gameObject(), true, order);
-  std::vector<ObjectId> orderIds;
-  orderIds.reserve(order.size());
-  for (GameObject* go : order) orderIds.push_back(go->id());
 
   auto process = [&](Component& c) {
     if (!c.m_awakePending) return;
     c.m_awakePending = false;
     ActivateComponent(c);
   };
-  for (ObjectId id : orderIds) {
-    auto* go = static_cast<GameObject*>(ResolveObject(id));
-    if (!go) continue;
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      Component& c = *go->m_components[i];
-      if (c.m_awakePending && go->m_activeInHierarchy) process(c);
-    }
-  }
+  ForEachComponent(order, [&](GameObject& go, Component& c) {
+    if (go.m_activeInHierarchy) process(c);
+    return true;
+  });
   // Whatever the walk did not reach (moved elsewhere, or inactive) waits for
   // its object's next activation.
   for (const Entry& e : pending)
@@ -153,51 +159,38 @@ void Scene::OnActiveChanged(GameObject& go) {
 }
 
 void Scene::ActivateTree(GameObject& object) {
-  std::vector<GameObject*> tree;
+  std::vector<ObjectId> tree;
   // Objects whose own flag is off stay inactive, and so do their subtrees.
   object.m_activeInHierarchy = true;
   object.ForEachInHierarchy(true, [&](GameObject& go) {
     const Transform* p = go.m_transform->m_parent;
     if (&go != &object) go.m_activeInHierarchy = go.m_activeSelf && p->m_gameObject->m_activeInHierarchy;
-    if (go.m_activeInHierarchy) tree.push_back(&go);
+    if (go.m_activeInHierarchy) tree.push_back(go.id());
     return true;
   });
-  std::vector<ObjectId> ids;
-  ids.reserve(tree.size());
-  for (GameObject* go : tree) ids.push_back(go->id());
-  for (ObjectId id : ids) {
-    auto* go = static_cast<GameObject*>(ResolveObject(id));
-    if (!go) continue;
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      if (!go->m_activeInHierarchy) break;
-      ActivateComponent(*go->m_components[i]);
-    }
-  }
+  ForEachComponent(tree, [&](GameObject& go, Component& c) {
+    if (!go.m_activeInHierarchy) return false;  // deactivated by a callback
+    ActivateComponent(c);
+    return true;
+  });
 }
 
 void Scene::DeactivateTree(GameObject& object) {
-  std::vector<GameObject*> tree;
+  std::vector<ObjectId> tree;
   object.ForEachInHierarchy(true, [&](GameObject& go) {
     if (go.m_activeInHierarchy) {
       go.m_activeInHierarchy = false;
-      tree.push_back(&go);
+      tree.push_back(go.id());
     }
     return true;
   });
-  std::vector<ObjectId> ids;
-  ids.reserve(tree.size());
-  for (GameObject* go : tree) ids.push_back(go->id());
   Scheduler& scheduler = Engine::Current().scheduler();
-  for (ObjectId id : ids) {
-    auto* go = static_cast<GameObject*>(ResolveObject(id));
-    if (!go) continue;
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      Component& c = *go->m_components[i];
-      if (go->m_activeInHierarchy) break;  // reactivated by a callback
-      RefreshEnableState(c);
-      scheduler.StopAll(c);
-    }
-  }
+  ForEachComponent(tree, [&](GameObject& go, Component& c) {
+    if (go.m_activeInHierarchy) return false;  // reactivated by a callback
+    RefreshEnableState(c);
+    scheduler.StopAll(c);
+    return true;
+  });
 }
 
 void Scene::OnEnabledChanged(Component& c) {
@@ -339,33 +332,21 @@ void Scene::DestroyImmediate(Object* object) {
 // the hierarchy and its handles read empty.
 void Scene::DestroyGameObject(GameObject& object) {
   if (object.m_destroying) return;
-  std::vector<GameObject*> tree;
-  CollectSubtree(object, false, tree);
   std::vector<ObjectId> ids;
-  for (GameObject* go : tree) {
-    go->m_destroying = true;
-    ids.push_back(go->id());
-  }
+  CollectSubtree(object, false, ids);
+  for (ObjectId id : ids) static_cast<GameObject*>(ResolveObject(id))->m_destroying = true;
   Scheduler& scheduler = Engine::Current().scheduler();
-  for (ObjectId id : ids) {
-    auto* go = static_cast<GameObject*>(ResolveObject(id));
-    if (!go) continue;
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      Component& c = *go->m_components[i];
-      c.m_destroying = true;
-      RefreshEnableState(c);
-    }
-  }
-  for (ObjectId id : ids) {
-    auto* go = static_cast<GameObject*>(ResolveObject(id));
-    if (!go) continue;
-    for (std::size_t i = 0; i < go->m_components.size(); ++i) {
-      Component& c = *go->m_components[i];
-      scheduler.StopAll(c);
-      scheduler.CancelInvoke(c, nullptr);
-      if (c.m_awoken && !c.m_awakePending) c.OnDestroy();
-    }
-  }
+  ForEachComponent(ids, [&](GameObject&, Component& c) {
+    c.m_destroying = true;
+    RefreshEnableState(c);
+    return true;
+  });
+  ForEachComponent(ids, [&](GameObject&, Component& c) {
+    scheduler.StopAll(c);
+    scheduler.CancelInvoke(c, nullptr);
+    if (c.m_awoken && !c.m_awakePending) c.OnDestroy();
+    return true;
+  });
   // Children first, so every parent is still there while its child leaves it.
   for (auto it = ids.rbegin(); it != ids.rend(); ++it)
     if (auto* go = static_cast<GameObject*>(ResolveObject(*it))) ReleaseObject(*go);

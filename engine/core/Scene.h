@@ -85,7 +85,9 @@ class Scene {
   void DestroyComponent(Component& component);
   void RegisterCalls(Component& c);
   void ReleaseObject(GameObject& object);
-  static void CollectSubtree(GameObject& object, bool onlyActive, std::vector<GameObject*>& out);
+  static void CollectSubtree(GameObject& object, bool onlyActive, std::vector<ObjectId>& out);
+  template <typename F>
+  void ForEachComponent(const std::vector<ObjectId>& ids, F&& visit);
   void QueueStart(Component& c);
 
   std::vector<std::unique_ptr<GameObject>> m_objects;
