@@ -6,14 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/Random.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiEventSystem.h"
-#include "tools/showcase/ShowcaseScene.h"
+#include "tools/showcase/ShowcaseRun.h"
 
 namespace {
 
@@ -28,18 +24,12 @@ void BM_DrawShowcase(benchmark::State& state) {
     return;
   }
   {
-    Engine engine;
-    TweenSystem tweens;
-    InputSystem input;
-    UiEventSystem ui;
-    engine.AddSystem(input);
-    engine.AddSystem(ui);
-    RenderSystem render(device);
-    Random::InitState(1);
     const auto inactive = static_cast<std::size_t>(state.range(0));
-    engine.SetSceneBuilder(0, [inactive] { showcase::BuildShowcaseSceneWithInactiveObjects(inactive); });
-    engine.LoadScene(0);
+    showcase::ShowcaseRun run(&device, inactive);
+    Engine& engine = run.engine;
+    RenderSystem& render = *run.render;
     engine.RunFrames(kWarmUpFrames);
+    device.Finish();  // the warm-up frames' drawing must not land in the first timed frame
     double drawCalls = 0;
     double renderers = 0;
     for (auto _ : state) {

@@ -24,19 +24,14 @@
 #include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/time/Random.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiEventSystem.h"
 #include "tests/engine/render/OffscreenFixture.h"
-#include "tools/showcase/ShowcaseScene.h"
+#include "tools/showcase/ShowcaseRun.h"
 
 namespace engine::test {
 namespace {
@@ -74,21 +69,12 @@ Image DrawShowcaseFrame(int frame) {
   EXPECT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
   Image image;
   {
-    Engine engine;
-    TweenSystem tweens;
-    InputSystem input;
-    UiEventSystem ui;
-    engine.AddSystem(input);
-    engine.AddSystem(ui);
-    RenderSystem render(device);
-    Random::InitState(1);
-    engine.SetSceneBuilder(0, [] { showcase::BuildShowcaseScene(); });
-    engine.LoadScene(0);
+    showcase::ShowcaseRun run(&device);
     for (int i = 1; i <= frame; ++i) {
-      if (i == frame) render.CaptureNextFrame();
-      engine.Frame();
+      if (i == frame) run.render->CaptureNextFrame();
+      run.engine.Frame();
     }
-    image = render.CapturedFrame();
+    image = run.render->CapturedFrame();
   }
   Screen::ResetToDefault();
   return image;
@@ -138,13 +124,9 @@ TEST(ShowcaseScene, TouchesReachTheControlOnTopAndSoundsPlay) {
   Audio::Install(&audio);
   {
     Screen::SetSize(540, 960);
-    Engine engine;
-    TweenSystem tweens;
-    UiEventSystem ui;
-    engine.AddSystem(ui);
-    Random::InitState(1);
-    engine.SetSceneBuilder(0, [] { showcase::BuildShowcaseScene(); });
-    engine.LoadScene(0);
+    showcase::ShowcaseRun run(nullptr);
+    Engine& engine = run.engine;
+    UiEventSystem& ui = run.ui;
     engine.RunFrames(150);  // the splash is open
     EXPECT_EQ(audio.PlayCount("pop"), 1) << "the splash says it has opened";
     auto* button = Find("Button")->GetComponent<Button>();
