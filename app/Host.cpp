@@ -25,7 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowEventPump.h"
 #include "engine/time/Random.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"

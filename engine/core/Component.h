@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/SmallObjectPool.h"
+#include "engine/core/detail/SmallObjectPool.h"
 #include "engine/time/Routine.h"
 
 namespace engine {

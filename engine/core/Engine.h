@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/time/Scheduler.h"
-#include "engine/time/Time.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

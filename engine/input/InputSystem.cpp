@@ -1,7 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Assert.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

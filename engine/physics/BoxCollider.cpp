@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/physics/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsLog.h"
 
 namespace engine {
 

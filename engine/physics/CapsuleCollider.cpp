@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/physics/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsLog.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsLog.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/World.h"
+#include "engine/physics/detail/World.h"
 
 namespace engine {
 

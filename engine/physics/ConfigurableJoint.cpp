@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsLog.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/World.h"
+#include "engine/physics/detail/World.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/World.h"
+#include "engine/physics/detail/World.h"
 
 namespace engine {
 namespace {

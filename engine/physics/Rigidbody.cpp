@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsLog.h"
-#include "engine/physics/PhysicsRecords.h"
-#include "engine/physics/World.h"
+#include "engine/physics/detail/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/World.h"
 
 namespace engine {
 

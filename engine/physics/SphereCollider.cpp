@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsLog.h"
+#include "engine/physics/detail/PhysicsLog.h"
 
 namespace engine {
 

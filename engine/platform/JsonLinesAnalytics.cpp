@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/platform/JsonLine.h"
+#include "engine/platform/detail/JsonLine.h"
 
 namespace engine {
 

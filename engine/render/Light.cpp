@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/detail/EnabledList.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/ResourceStamp.h"
+#include "engine/render/detail/ResourceStamp.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/EnabledList.h"
+#include "engine/render/detail/EnabledList.h"
 
 namespace engine {
 

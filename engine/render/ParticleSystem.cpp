@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/detail/EnabledList.h"
 #include "engine/time/Random.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Gl.h"
-#include "engine/render/GpuCache.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/GpuCache.h"
 
 namespace engine {
 

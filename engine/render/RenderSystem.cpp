@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasRenderer.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/detail/EnabledList.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"

@@ -6,11 +6,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/Gl.h"
-#include "engine/render/GpuCache.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/GpuCache.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/TextShading.h"
+#include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/Gl.h"
-#include "engine/render/GpuCache.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/GpuCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/TextShading.h"
+#include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

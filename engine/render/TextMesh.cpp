@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/detail/EnabledList.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
-#include "engine/render/ResourceStamp.h"
+#include "engine/render/detail/ResourceStamp.h"
 
 namespace engine {
 

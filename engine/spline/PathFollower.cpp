@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

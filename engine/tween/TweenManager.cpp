@@ -7,7 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenSlot.h"
+#include "engine/tween/detail/TweenSlot.h"
 
 namespace engine {
 

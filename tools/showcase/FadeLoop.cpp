@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace showcase {
 

@@ -21,7 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/RoadSpline.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

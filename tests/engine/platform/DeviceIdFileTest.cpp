@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceIdFile.h"
+#include "engine/platform/detail/DeviceIdFile.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceIdFile.h"
+#include "engine/platform/detail/DeviceIdFile.h"
 #include "tests/engine/platform/DeviceTestFolder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/JsonLine.h"
+#include "engine/platform/detail/JsonLine.h"
 
 #include <gtest/gtest.h>
 

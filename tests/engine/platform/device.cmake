@@ -7,4 +7,4 @@ swaystack_add_test(swaystack_device_tests
     ${CMAKE_CURRENT_LIST_DIR}/HapticsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JsonLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UrlOpenerTest.cpp
-  LIBS swaystack_device)
+  LIBS swaystack_platform)

@@ -1,4 +1,4 @@
 # The preference store's tests; SQLite is linked to check its files independently.
-swaystack_add_test(swaystack_prefs_test
+swaystack_add_test(swaystack_platform_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreferenceStoreTest.cpp
-  LIBS swaystack_prefs PkgConfig::SWAYSTACK_SQLITE3)
+  LIBS swaystack_platform PkgConfig::SWAYSTACK_SQLITE3)

@@ -15,7 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
 

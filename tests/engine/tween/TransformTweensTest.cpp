@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 // walls, so every object uses one group and this callback decides instead.
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::physics_detail {
 

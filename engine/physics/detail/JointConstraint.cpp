@@ -1,8 +1,8 @@
-#include "engine/physics/JointConstraint.h"
+#include "engine/physics/detail/JointConstraint.h"
 
 #include <cmath>
 
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/ConfigurableJoint.h"
 
 namespace engine::physics_detail {

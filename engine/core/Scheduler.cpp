@@ -1,11 +1,11 @@
-#include "engine/time/Scheduler.h"
+#include "engine/core/Scheduler.h"
 
 #include <algorithm>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine {
 class Collider;

@@ -1,9 +1,9 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/physics/ChainSolver.h"
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::physics_detail {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GpuCache.h"
+#include "engine/render/detail/GpuCache.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/render/ResourceStamp.h"
+#include "engine/render/detail/ResourceStamp.h"
 
 namespace engine {
 namespace {

@@ -14,7 +14,7 @@
 // plan is the same on every run.
 #include <vector>
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::physics_detail {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/StructurePlan.h"
+#include "engine/physics/detail/StructurePlan.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "engine/core/SmallObjectPool.h"
+#include "engine/core/detail/SmallObjectPool.h"
 
 #include <cstdint>
 #include <memory>

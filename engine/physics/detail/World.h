@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/BulletDynamicsWorld.h"
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/PairFilter.h"
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/BulletDynamicsWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PairFilter.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 

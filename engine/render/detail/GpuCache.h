@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
-#include "engine/render/Gl.h"
+#include "engine/render/detail/Gl.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::physics_detail {
 

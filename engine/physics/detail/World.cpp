@@ -1,4 +1,4 @@
-#include "engine/physics/World.h"
+#include "engine/physics/detail/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/ChainArticulation.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ChainArticulation.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/JointConstraint.h"
+#include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/ShapeBuilder.h"
-#include "engine/physics/StructurePlan.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+#include "engine/physics/detail/StructurePlan.h"
 
 namespace engine::physics_detail {
 namespace {

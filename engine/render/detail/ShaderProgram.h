@@ -2,7 +2,7 @@
 // Internal to engine/render: a linked GL program. Include from .cpp files only.
 #include <string>
 
-#include "engine/render/Gl.h"
+#include "engine/render/detail/Gl.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
-#include "engine/physics/ChainArticulation.h"
+#include "engine/physics/detail/ChainArticulation.h"
 
 #include <cmath>
 #include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/World.h"
+#include "engine/physics/detail/World.h"
 
 namespace engine::physics_detail {
 namespace {
