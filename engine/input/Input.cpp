@@ -6,7 +6,7 @@
 namespace engine {
 
 InputState& Input::state() {
-  if (InputSystem* system = InputSystem::Instance()) return system->state();
+  if (InputSystem* system = InputSystem::Current()) return system->state();
   static InputState idle;
   return idle;
 }

@@ -18,7 +18,7 @@ InputSystem::~InputSystem() {
   g_instance = nullptr;
 }
 
-InputSystem* InputSystem::Instance() { return g_instance; }
+InputSystem* InputSystem::Current() { return g_instance; }
 
 // Real time, so smoothing goes on while the game is paused by timeScale 0.
 void InputSystem::DispatchEvents() { m_state.BeginFrame(Time::unscaledDeltaTime()); }

@@ -17,7 +17,7 @@ class InputSystem : public EngineSystem {
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
-  static InputSystem* Instance();
+  static InputSystem* Current();
   InputState& state() { return m_state; }
 
   void DispatchEvents() override;

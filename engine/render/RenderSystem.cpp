@@ -61,7 +61,7 @@ RenderSystem::~RenderSystem() {
   g_instance = nullptr;
 }
 
-RenderSystem* RenderSystem::Instance() { return g_instance; }
+RenderSystem* RenderSystem::Current() { return g_instance; }
 
 bool RenderSystem::IsReady() const { return m_device.IsReady() && m_3d.IsReady() && m_2d.IsReady(); }
 

@@ -54,7 +54,7 @@ class RenderSystem : public EngineSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
-  static RenderSystem* Instance();
+  static RenderSystem* Current();
 
   // False when the device or a pass cannot draw (then Draw does nothing).
   bool IsReady() const;

@@ -48,22 +48,22 @@ PointerEventData EventSystem::BuildPointerData() {
 }
 
 bool EventSystem::HasDispatcher() {
-  if (UiEventSystem::Instance()) return true;
+  if (UiEventSystem::Current()) return true;
   if (!m_warnedNoDispatcher) Log("EventSystem: no UiEventSystem is running; pointer events are dropped");
   m_warnedNoDispatcher = true;
   return false;
 }
 
 void EventSystem::InjectPointerDown(int pointerId, const Vector2& screenPosition) {
-  if (HasDispatcher()) UiEventSystem::Instance()->InjectPointerDown(pointerId, screenPosition);
+  if (HasDispatcher()) UiEventSystem::Current()->InjectPointerDown(pointerId, screenPosition);
 }
 
 void EventSystem::InjectPointerMove(int pointerId, const Vector2& screenPosition) {
-  if (HasDispatcher()) UiEventSystem::Instance()->InjectPointerMove(pointerId, screenPosition);
+  if (HasDispatcher()) UiEventSystem::Current()->InjectPointerMove(pointerId, screenPosition);
 }
 
 void EventSystem::InjectPointerUp(int pointerId, const Vector2& screenPosition) {
-  if (HasDispatcher()) UiEventSystem::Instance()->InjectPointerUp(pointerId, screenPosition);
+  if (HasDispatcher()) UiEventSystem::Current()->InjectPointerUp(pointerId, screenPosition);
 }
 
 }  // namespace engine

@@ -61,7 +61,7 @@ UiEventSystem::~UiEventSystem() {
   g_instance = nullptr;
 }
 
-UiEventSystem* UiEventSystem::Instance() { return g_instance; }
+UiEventSystem* UiEventSystem::Current() { return g_instance; }
 
 void UiEventSystem::Queue(Kind kind, int pointerId, const Vector2& position) {
   m_queue.push_back({kind, pointerId, position});

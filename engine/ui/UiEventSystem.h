@@ -35,7 +35,7 @@ class UiEventSystem : public EngineSystem {
   UiEventSystem(const UiEventSystem&) = delete;
   UiEventSystem& operator=(const UiEventSystem&) = delete;
 
-  static UiEventSystem* Instance();
+  static UiEventSystem* Current();
 
   void InjectPointerDown(int pointerId, const Vector2& screenPosition);
   void InjectPointerMove(int pointerId, const Vector2& screenPosition);

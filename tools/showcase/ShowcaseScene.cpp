@@ -246,7 +246,7 @@ void BuildCameraAndLight() {
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetRotation(LookRotation(Vector3(0.45f, -1.0f, 0.55f)));
   sun.AddComponent<Light>();
-  if (RenderSystem* render = RenderSystem::Instance()) render->SetFog({kSky, 38.0f, 100.0f});
+  if (RenderSystem* render = RenderSystem::Current()) render->SetFog({kSky, 38.0f, 100.0f});
 }
 
 void BuildSplash() {

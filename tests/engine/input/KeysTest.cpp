@@ -137,7 +137,7 @@ TEST(InputSystem, SmoothingRunsOnRealTimeWhileTheGameIsPaused) {
 }
 
 TEST(InputSystem, WithoutASystemTheFacadeReadsAtRest) {
-  ASSERT_EQ(InputSystem::Instance(), nullptr);
+  ASSERT_EQ(InputSystem::Current(), nullptr);
   EXPECT_EQ(Input::GetAxis("Horizontal_1"), 0.0f);
   EXPECT_FALSE(Input::GetKey(KeyCode::A));
   EXPECT_FALSE(Input::BackPressed());
@@ -152,7 +152,7 @@ TEST(InputSystem, ASystemDestroyedBeforeItsEngineLeavesTheEngineRunning) {
     engine.Frame();
   }
   engine.Frame();  // would reach a destroyed system if it had stayed registered
-  EXPECT_EQ(InputSystem::Instance(), nullptr);
+  EXPECT_EQ(InputSystem::Current(), nullptr);
 }
 
 }  // namespace
