@@ -5,6 +5,7 @@
 
 #include "app/Host.h"
 #include "app/Options.h"
+#include "engine/core/Object.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +19,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::Host host(parsed.options);
-  return host.Run();
+  try {
+    return host.Run();
+  } catch (const engine::StaleRefError& error) {
+    // Callbacks catch their own; this one came from plain host code.
+    std::fprintf(stderr, "swaystack: %s outside any callback\n", error.what());
+    return 1;
+  }
 }

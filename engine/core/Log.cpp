@@ -7,9 +7,11 @@ namespace engine {
 namespace {
 std::vector<LogCapture*> g_captures;
 std::FILE* g_logFile = nullptr;
+LogObserver g_observer = nullptr;
 }  // namespace
 
 void Log(std::string_view text) {
+  if (g_observer) g_observer(text);
   for (LogCapture* capture : g_captures) capture->m_lines.emplace_back(text);
   if (g_captures.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   if (g_logFile) {
@@ -17,6 +19,8 @@ void Log(std::string_view text) {
     std::fflush(g_logFile);
   }
 }
+
+void SetLogObserver(LogObserver observer) { g_observer = observer; }
 
 void SetLogFile(const std::string& path) {
   if (g_logFile) std::fclose(g_logFile);

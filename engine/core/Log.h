@@ -9,6 +9,11 @@ namespace engine {
 // open, and every active LogCapture.
 void Log(std::string_view text);
 
+// Sees every line, whether or not a capture mutes standard error: the test
+// harness watches for lines that must fail a test. nullptr removes it.
+using LogObserver = void (*)(std::string_view line);
+void SetLogObserver(LogObserver observer);
+
 // Opens (appending) a log file that receives every later line; empty path closes it.
 void SetLogFile(const std::string& path);
 

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/Assert.h"
@@ -59,8 +62,58 @@ inline Object* ResolveObject(ObjectId id) {
 // Number of live objects (for tests and leak checks).
 std::size_t LiveObjectCount();
 
+// Thrown by a Ref reached through while it reads empty. Every callback
+// boundary of the engine (lifecycle, contacts, routines, delayed calls,
+// tweens, UI events) catches it, logs one line and abandons that callback;
+// outside any callback it propagates to the caller.
+class StaleRefError : public std::logic_error {
+ public:
+  // `handleType` reads like "Ref<LinkContainer>"; `stale` tells a handle whose
+  // object was destroyed from one that never had an object.
+  StaleRefError(std::string handleType, bool stale);
+  const std::string& handleType() const { return m_handleType; }
+  bool stale() const { return m_stale; }
+
+ private:
+  std::string m_handleType;
+  bool m_stale;
+};
+
+class Component;
+
+// The line a callback boundary logs for a caught StaleRefError:
+//   Stale handle: Player on "Player_1" in Update reached through a stale
+//   Ref<LinkContainer>; the callback was abandoned
+// `who` is the component called (or the tween's target object), `callback`
+// the callback's name ("Update", "routine", "Invoke HandOpen").
+void ReportStaleReach(const Object* who, std::string_view callback, const StaleRefError& error);
+
+// Runs one callback behind that boundary; false if it was abandoned. The try
+// costs nothing unless something throws.
+template <typename F>
+bool CallGuarded(const Object* who, const char* callback, F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const StaleRefError& error) {
+    ReportStaleReach(who, callback, error);
+    return false;
+  }
+}
+
+namespace detail {
+// The compiler's spelling of T, read from the signature (works for incomplete
+// types, costs nothing until a throw).
+template <typename T>
+constexpr const char* SignatureNaming() {
+  return __PRETTY_FUNCTION__;
+}
+// Out of line and cold, so reaching through a live handle stays a load and a compare.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowStaleRef(const char* signature, bool stale);
+}  // namespace detail
+
 // A weak handle. Comparing with nullptr is the liveness test; reaching through
-// an empty handle is a programming error and trips an assert.
+// an empty handle throws StaleRefError (see above).
 template <typename T>
 class Ref {
  public:
@@ -74,7 +127,8 @@ class Ref {
   T* Get() const { return (m_id && ResolveObject(m_id)) ? m_ptr : nullptr; }
   T* operator->() const {
     T* p = Get();
-    ENGINE_ASSERT(p != nullptr, "reached through an empty or stale Ref");
+    if (p == nullptr) [[unlikely]]
+      detail::ThrowStaleRef(detail::SignatureNaming<T>(), static_cast<bool>(m_id));
     return p;
   }
   T& operator*() const { return *operator->(); }

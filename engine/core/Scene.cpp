@@ -10,6 +10,10 @@ namespace {
 constexpr double kDueTolerance = 1e-9;
 
 bool Alive(ObjectId id) { return ResolveObject(id) != nullptr; }
+
+const char* PhaseName(Component::Phase phase) {
+  return phase == Component::kFixedUpdate ? "FixedUpdate" : phase == Component::kUpdate ? "Update" : "LateUpdate";
+}
 }  // namespace
 
 Scene::Scene() = default;
@@ -121,7 +125,7 @@ void Scene::ActivateComponent(Component& c) {
     RegisterCalls(c);
     QueueStart(c);
     const ObjectId id = c.id();
-    c.Awake();
+    CallGuarded(&c, "Awake", [&] { c.Awake(); });
     if (!Alive(id)) return;
   }
   RefreshEnableState(c);
@@ -132,10 +136,10 @@ void Scene::RefreshEnableState(Component& c) {
                     !c.m_destroying;
   if (want && !c.m_enableNotified) {
     c.m_enableNotified = true;
-    c.OnEnable();
+    CallGuarded(&c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.m_enableNotified) {
     c.m_enableNotified = false;
-    c.OnDisable();
+    CallGuarded(&c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -240,7 +244,7 @@ void Scene::FlushStarts() {
       continue;
     }
     c.m_started = true;
-    c.Start();
+    CallGuarded(&c, "Start", [&] { c.Start(); });
   }
   // Components that were queued by the Starts above wait for the next flush.
   for (std::size_t i = n; i < m_pendingStart.size(); ++i) m_scratch.push_back(m_pendingStart[i]);
@@ -260,10 +264,14 @@ void Scene::RunPhase(Component::Phase phase) {
     // frame ends, so reading it needs no liveness lookup.
     Component& c = *list[i].component;
     if (!c.m_enableNotified || !c.m_started || (c.m_notOverridden & phase)) continue;
-    switch (phase) {
-      case Component::kFixedUpdate: c.FixedUpdate(); break;
-      case Component::kUpdate: c.Update(); break;
-      case Component::kLateUpdate: c.LateUpdate(); break;
+    try {
+      switch (phase) {
+        case Component::kFixedUpdate: c.FixedUpdate(); break;
+        case Component::kUpdate: c.Update(); break;
+        case Component::kLateUpdate: c.LateUpdate(); break;
+      }
+    } catch (const StaleRefError& error) {
+      ReportStaleReach(&c, PhaseName(phase), error);
     }
     // The base versions mark themselves; such entries leave at the next compaction.
     if (c.m_notOverridden & phase) m_callsDirty = true;
@@ -344,7 +352,7 @@ void Scene::DestroyGameObject(GameObject& object) {
   ForEachComponent(ids, [&](GameObject&, Component& c) {
     scheduler.StopAll(c);
     scheduler.CancelInvoke(c, nullptr);
-    if (c.m_awoken && !c.m_awakePending) c.OnDestroy();
+    if (c.m_awoken && !c.m_awakePending) CallGuarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
     return true;
   });
   // Children first, so every parent is still there while its child leaves it.
@@ -390,7 +398,7 @@ void Scene::DestroyComponent(Component& c) {
   RefreshEnableState(c);
   scheduler.StopAll(c);
   scheduler.CancelInvoke(c, nullptr);
-  if (c.m_awoken && !c.m_awakePending) c.OnDestroy();
+  if (c.m_awoken && !c.m_awakePending) CallGuarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
   scheduler.StopAll(c);
   GameObject& go = *c.m_gameObject;
   auto it = std::find_if(go.m_components.begin(), go.m_components.end(),

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,10 @@ constexpr double kDueTolerance = 1e-9;
 Scheduler* g_current = nullptr;
 
 Component* OwnerOf(ObjectId id) { return static_cast<Component*>(ResolveObject(id)); }
+
+// The coroutine catches what its body throws before the scheduler can; a
+// stale reach is handed over here and reported by the Resume that ran it.
+std::optional<StaleRefError> g_routineStale;
 }  // namespace
 
 Scheduler::Scheduler() { g_current = this; }
@@ -87,6 +92,10 @@ void Scheduler::Resume(std::uint32_t slot) {
   handle.resume();
   RoutineSlot& after = m_routines[slot];  // the vector may have grown during resume
   after.running = false;
+  if (g_routineStale) [[unlikely]] {
+    const StaleRefError error = *std::exchange(g_routineStale, std::nullopt);
+    ReportStaleReach(OwnerOf(after.owner), "routine", error);  // the body has ended: the routine finishes below
+  }
   if (handle.done() || after.stopRequested) Finish(slot);
 }
 
@@ -180,7 +189,12 @@ void Scheduler::RunInvoke(std::uint32_t slot) {
   --owner->m_invokeCount;
   if (const auto* method = owner->FindInvokable(name)) {
     const std::function<void()> call = *method;  // the call may unregister or destroy the owner
-    call();
+    const ObjectId ownerId = owner->id();
+    try {
+      call();
+    } catch (const StaleRefError& error) {
+      ReportStaleReach(OwnerOf(ownerId), "Invoke " + name, error);
+    }
   } else {
     Log("Invoke: no method named " + name + " on " + owner->gameObject().name());
   }
@@ -239,7 +253,13 @@ void Scheduler::Clear() {
 // --- awaitables ---
 
 void Routine::promise_type::unhandled_exception() {
-  Log("A routine threw an exception; it has been stopped");
+  try {
+    throw;
+  } catch (const StaleRefError& error) {
+    g_routineStale = error;
+  } catch (...) {
+    Log("A routine threw an exception; it has been stopped");
+  }
 }
 
 bool RoutineHandle::IsRunning() const { return Scheduler::Current().IsRunning(*this); }

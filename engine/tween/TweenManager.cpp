@@ -276,8 +276,17 @@ void CompleteSlot(Slot& s, std::uint32_t generation, Retire&& retire) {
   if (s.generation != generation || s.state != SlotState::Alive) return;  // its setter killed it
   std::function<void()> callback = std::move(s.onComplete);
   s.onComplete = nullptr;
+  const ObjectId target = s.target;
   retire();
-  if (callback) callback();
+  if (callback) CallGuarded(ResolveObject(target), "tween complete", callback);
+}
+
+// A getter or setter that reaches through a stale handle cannot move its
+// value any more: the tween is killed with one line.
+template <typename Retire>
+void AbandonSlot(const Slot& s, const StaleRefError& error, Retire&& retire) {
+  ReportStaleReach(ResolveObject(s.target), "tween getter or setter", error);
+  retire();
 }
 
 }  // namespace
@@ -307,22 +316,26 @@ void TweenManager::Advance(float scaledDt) {
       continue;
     }
     if (s->paused) continue;
-    double step = dt;
-    if (!s->started) {
-      s->delayLeft -= step;
-      if (s->delayLeft > kTimeTolerance) continue;
-      step = -s->delayLeft;  // time left over once the delay ran out
-      s->delayLeft = 0.0;
-      s->started = true;
-      std::visit([&](auto& ch) { Begin(*s, ch); }, s->channel);
-      if (pool.Find(e.index, e.generation) == nullptr) continue;  // its getter killed it
-    }
-    s->elapsed += step;
-    if (s->elapsed + kTimeTolerance >= s->duration) {
-      CompleteSlot(*s, e.generation, [&] { pool.Retire(e.index); });
-    } else {
-      const float f = s->EaseAt(static_cast<float>(s->elapsed / s->duration));
-      std::visit([&](auto& ch) { Write(*s, ch, f, false); }, s->channel);
+    try {
+      double step = dt;
+      if (!s->started) {
+        s->delayLeft -= step;
+        if (s->delayLeft > kTimeTolerance) continue;
+        step = -s->delayLeft;  // time left over once the delay ran out
+        s->delayLeft = 0.0;
+        s->started = true;
+        std::visit([&](auto& ch) { Begin(*s, ch); }, s->channel);
+        if (pool.Find(e.index, e.generation) == nullptr) continue;  // its getter killed it
+      }
+      s->elapsed += step;
+      if (s->elapsed + kTimeTolerance >= s->duration) {
+        CompleteSlot(*s, e.generation, [&] { pool.Retire(e.index); });
+      } else {
+        const float f = s->EaseAt(static_cast<float>(s->elapsed / s->duration));
+        std::visit([&](auto& ch) { Write(*s, ch, f, false); }, s->channel);
+      }
+    } catch (const StaleRefError& error) {
+      if (Slot* live = pool.Find(e.index, e.generation)) AbandonSlot(*live, error, [&] { pool.Retire(e.index); });
     }
   }
   --pool.depth;
@@ -416,12 +429,17 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
     return;
   }
   ++pool.depth;
-  if (!s->started) {
-    s->started = true;
-    std::visit([&](auto& ch) { Begin(*s, ch); }, s->channel);
-  }
-  if (pool.Find(tween.m_index, tween.m_generation) != nullptr) {
-    CompleteSlot(*s, tween.m_generation, [&] { pool.Retire(tween.m_index); });
+  try {
+    if (!s->started) {
+      s->started = true;
+      std::visit([&](auto& ch) { Begin(*s, ch); }, s->channel);
+    }
+    if (pool.Find(tween.m_index, tween.m_generation) != nullptr) {
+      CompleteSlot(*s, tween.m_generation, [&] { pool.Retire(tween.m_index); });
+    }
+  } catch (const StaleRefError& error) {
+    if (Slot* live = pool.Find(tween.m_index, tween.m_generation))
+      AbandonSlot(*live, error, [&] { pool.Retire(tween.m_index); });
   }
   --pool.depth;
   if (pool.depth == 0) {

@@ -35,12 +35,13 @@ GameObject* FindHandlerObject(GameObject* start) {
 
 // Every handler is checked again just before its call: an earlier one may
 // have disabled or destroyed it.
+// `callback` names the handler's method for the line of a stale reach.
 template <typename Handler, typename Call>
-void Send(GameObject* target, const Call& call) {
+void Send(GameObject* target, const char* callback, const Call& call) {
   if (!target) return;
   for (const Ref<Component>& ref : HandlersOn<Handler>(*target)) {
     Component* c = ref.Get();
-    if (c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+    if (c && c->isActiveAndEnabled()) CallGuarded(c, callback, [&] { call(*dynamic_cast<Handler*>(c)); });
   }
 }
 
@@ -146,14 +147,14 @@ void UiEventSystem::Press(PointerState& pointer, const Vector2& position) {
   data.pointerDrag = FindHandlerObject<IDragHandler>(hit);
   pointer.down = true;
   const PointerEventData sent = data;
-  Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(sent); });
+  Send<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(sent); });
 }
 
 void UiEventSystem::Move(PointerState& pointer, const Vector2& position) {
   MoveTo(pointer.data, position);
   if (!pointer.down || pointer.data.delta == Vector2(0.0f)) return;
   const PointerEventData sent = pointer.data;
-  Send<IDragHandler>(sent.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(sent); });
+  Send<IDragHandler>(sent.pointerDrag.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(sent); });
 }
 
 void UiEventSystem::Release(PointerState& pointer, const Vector2& position) {
@@ -164,11 +165,11 @@ void UiEventSystem::Release(PointerState& pointer, const Vector2& position) {
   pointer.data.pointerPress = nullptr;
   pointer.data.pointerDrag = nullptr;
   GameObject* press = sent.pointerPress.Get();
-  Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(sent); });
+  Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(sent); });
   // The up may have changed the scene; the click needs the hit of now.
   GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(HitObject(position));
   if (sent.pointerPress.Get() == press && press && clickTarget == press)
-    Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(sent); });
+    Send<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(sent); });
 }
 
 }  // namespace engine

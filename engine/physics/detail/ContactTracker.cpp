@@ -146,9 +146,9 @@ void ContactTracker::CallSide(Collider& self, Collider& other, const Enter& e, b
     Component* c = m_receivers[i].Get();
     if (!c || !c->gameObject().activeInHierarchy()) continue;
     if (e.trigger) {
-      c->OnTriggerEnter(*otherRef);
+      CallGuarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*otherRef); });
     } else {
-      c->OnCollisionEnter(collision);
+      CallGuarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
     }
   }
 }

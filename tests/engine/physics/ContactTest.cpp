@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/ExpectedLines.h"
 
 namespace physics_test {
 namespace {
@@ -87,6 +88,28 @@ TEST_F(ContactTest, ObjectDestroyedInsideTheCallbackEndsOnlyItsPair) {
     DestroyImmediate(gate);
     DestroyImmediate(*Find("B"));
   }
+}
+
+// A trigger callback that reaches through a stale handle is abandoned with
+// one line; the rest of the step's deliveries and the game go on.
+TEST_F(ContactTest, ACallbackReachingThroughAStaleHandleIsAbandoned) {
+  GameObject& gone = Object("Gone");
+  const Ref<Transform> stale = &gone.transform();
+  DestroyImmediate(gone);
+  const std::string line =
+      "Stale handle: ContactRecorder on \"Gate\" in OnTriggerEnter reached through a stale Ref<Transform>; the "
+      "callback was abandoned";
+  const test::ExpectedLines expected({line, line});
+  GameObject& gate = Object("Gate", {2, 0, 0});
+  Box(gate, {0.5f, 10, 1}, true);
+  Recorder(gate).onTrigger = [stale](Collider&) { stale->SetPosition(Vector3(1.0f)); };
+  GameObject& a = Mover("A", [](int s) { return Vector3(0.1f * static_cast<float>(s), 0, 0); });
+  Mover("B", [](int s) { return Vector3(0.1f * static_cast<float>(s), 3, 0); });
+  Step(15);
+  EXPECT_EQ(contacts.lines, (std::vector<std::string>{"Gate trigger A", "A trigger Gate", "Gate trigger B", "B trigger Gate"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{line, line}));
+  Step(5);
+  EXPECT_NEAR(a.transform().position().x, 2.0f, 1e-4f);
 }
 
 TEST_F(ContactTest, SolidContactReportsTheOtherColliderAndBodyOnce) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/ExpectedLines.h"
 
 using namespace engine;
 
@@ -40,6 +42,38 @@ TEST(TweenSystem, AdvancesInPhaseFiveAndDiesWithTheScene) {
   EXPECT_TRUE(Find("fader")->GetComponent<Fader>()->tween.IsActive());
   engine.Frame();
   EXPECT_FALSE(Find("fader")->GetComponent<Fader>()->tween.IsActive());
+}
+
+// A setter or a completion that reaches through a stale handle: one line
+// naming the tween's target, that tween given up, the other tweens go on.
+TEST(TweenSystem, AStaleHandleReachedInASetterOrACompletionIsAbandoned) {
+  LogCapture log;
+  Engine engine;
+  Time::SetTargetFrameRate(100);
+  TweenSystem tweens;
+  GameObject& gone = GameObject::Create("gone");
+  const Ref<Transform> stale = &gone.transform();
+  DestroyImmediate(gone);
+  Fader& f = GameObject::Create("fader").AddComponent<Fader>();
+  const std::string tail = " reached through a stale Ref<Transform>; the callback was abandoned";
+  const test::ExpectedLines expected({"Stale handle: Fader on \"fader\" in tween complete" + tail,
+                                      "Stale handle: Fader on \"fader\" in tween getter or setter" + tail});
+  bool completedOn = false;
+  float other = 0.0f;
+  Tweens::To([] { return 0.0f; }, [stale](float v) { stale->SetPosition(Vector3(v)); }, 1.0f, 0.1f).SetTarget(f);
+  Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.05f)
+      .SetTarget(f)
+      .OnComplete([&] {
+        stale->SetPosition(Vector3(1.0f));
+        completedOn = true;
+      });
+  engine.RunFrames(6);
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_FLOAT_EQ(other, 1.0f);  // the completion's end value was written first
+  EXPECT_FALSE(completedOn);
+  EXPECT_EQ(tweens.manager().ActiveCount(), 1u);  // the fader's own tween, still running
+  engine.RunFrames(10);
+  EXPECT_FLOAT_EQ(f.value, 1.0f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/core/Log.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/ExpectedLines.h"
 
 using namespace engine;
 using Lines = std::vector<std::string>;
@@ -149,6 +151,30 @@ TEST_F(ButtonScene, ATargetGraphicElsewhereIsTinted) {
   button.SetInteractable(false);
   EXPECT_EQ(icon.tint(), button.colors().disabledColor);
   EXPECT_EQ(image.tint(), Color::White());
+}
+
+// A click listener that reaches through a stale handle: one line naming the
+// button, the click abandoned, the next click goes through.
+TEST_F(ButtonScene, AClickReachingThroughAStaleHandleIsAbandonedWithOneLine) {
+  LogCapture log;
+  GameObject& gone = GameObject::Create("Gone");
+  const Ref<Transform> stale = &gone.transform();
+  DestroyImmediate(gone);
+  const std::string line =
+      "Stale handle: Button on \"Play\" in OnPointerClick reached through a stale Ref<Transform>; the callback was "
+      "abandoned";
+  const test::ExpectedLines expected({line});
+  bool reach = true;
+  button.onClick.AddListener([&] {
+    if (reach) stale->SetPosition(Vector3(1.0f));
+  });
+  Tap(on);
+  EXPECT_EQ(log.Lines(), Lines{line});
+  EXPECT_EQ(clicks, 1);  // the listener before it ran
+  reach = false;
+  Tap(on);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(button.isPressed());
 }
 
 }  // namespace
