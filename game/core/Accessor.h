@@ -1,15 +1,17 @@
 #pragma once
-// The static accessor every manager and container class offers:
+// The static accessor every manager and container class offers, and the
+// base that stores a manager's instance when it is created:
 //
-//   class M_Game : public engine::Component, public Accessor<M_Game> {
+//   class M_Game : public Manager<M_Game> {
 //    public:
 //     static constexpr const char* kSceneObjectName = "M_Game";
-//     void Awake() override { StoreInstance(this); ... }
+//     void SetUp() override { ... }  // runs once `II` holds this manager
 //   };
 //   M_Game::I()->...
 //
 // `II` is a weak handle, so an instance destroyed with its scene reads as
 // empty and the next access looks the new one up by its scene object's name.
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -42,5 +44,27 @@ class Accessor {
  protected:
   static void StoreInstance(T* self) { II = self; }
 };
+
+// A manager that stores its own instance in `II` on creation. Awake is final,
+// so no manager can forget the store: its creation step goes in SetUp, which
+// runs after the base's own Awake (a container registers itself there) and
+// the store. Access before the manager's creation still finds it by name.
+template <typename T, MissingInstance kMissing = MissingInstance::Log, typename Base = engine::Component>
+class Manager : public Base, public Accessor<T, kMissing> {
+ public:
+  void Awake() final {
+    Base::Awake();
+    Accessor<T, kMissing>::StoreInstance(static_cast<T*>(this));
+    SetUp();
+  }
+
+ protected:
+  virtual void SetUp() {}
+};
+
+// A manager found on first use only (M_Menu, M_Settings, M_Audio): it never
+// stores itself, so `II` stays empty until the first access looks it up.
+template <typename T, MissingInstance kMissing = MissingInstance::Log>
+class FoundOnUseManager : public engine::Component, public Accessor<T, kMissing> {};
 
 }  // namespace game

@@ -23,16 +23,10 @@ class Container : public engine::Component {
   bool Contains(const LevelObject& levelObject) const;
 };
 
-// The typed containers: a container plus its accessor. Each registers first,
-// then stores itself.
+// The typed containers: a container that is a manager of its kind. Each
+// registers first (Container::Awake), then stores itself.
 template <typename Self>
-class TypedContainer : public Container, public Accessor<Self> {
- public:
-  void Awake() override {
-    Container::Awake();
-    Accessor<Self>::StoreInstance(static_cast<Self*>(this));
-  }
-};
+using TypedContainer = Manager<Self, MissingInstance::Log, Container>;
 
 class BlockerContainer : public TypedContainer<BlockerContainer> {
  public:

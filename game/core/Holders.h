@@ -5,22 +5,19 @@
 
 namespace game {
 
-class M_Materials : public engine::Component, public Accessor<M_Materials> {
+class M_Materials : public Manager<M_Materials> {
  public:
   static constexpr const char* kSceneObjectName = "M_Materials";
-  void Awake() override { StoreInstance(this); }
 };
 
-class M_Feedback : public engine::Component, public Accessor<M_Feedback> {
+class M_Feedback : public Manager<M_Feedback> {
  public:
   static constexpr const char* kSceneObjectName = "M_Feedback";
-  void Awake() override { StoreInstance(this); }
 };
 
-class M_Time : public engine::Component, public Accessor<M_Time> {
+class M_Time : public Manager<M_Time> {
  public:
   static constexpr const char* kSceneObjectName = "M_Time";
-  void Awake() override { StoreInstance(this); }
 };
 
 }  // namespace game

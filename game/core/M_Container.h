@@ -9,7 +9,7 @@ namespace game {
 
 // The registry of level-object kinds: for each kind its current container and
 // its template.
-class M_Container : public engine::Component, public Accessor<M_Container> {
+class M_Container : public Manager<M_Container> {
  public:
   static constexpr const char* kSceneObjectName = "M_Container";
 
@@ -21,8 +21,6 @@ class M_Container : public engine::Component, public Accessor<M_Container> {
   // Despite its name an ordered list, searched from the front: the first
   // entry of a kind is the one in use.
   std::vector<ContainerTypeAndObject> dictionary;
-
-  void Awake() override { StoreInstance(this); }
 
   void SetContainer(Container& container);
   // The container registered for the kind; empty when none lives.

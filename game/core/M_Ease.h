@@ -6,7 +6,7 @@
 namespace game {
 
 // The tuning curves set in the scene; other components evaluate them.
-class M_Ease : public engine::Component, public Accessor<M_Ease> {
+class M_Ease : public Manager<M_Ease> {
  public:
   static constexpr const char* kSceneObjectName = "M_Ease";
 
@@ -19,8 +19,6 @@ class M_Ease : public engine::Component, public Accessor<M_Ease> {
   engine::Curve dampingCurve;         // joint damper, at link index / 25
   engine::Curve dragCurve;            // link drag, at link position / 25
   engine::Curve fadeOutEase;          // star collectables fading at the end
-
-  void Awake() override { StoreInstance(this); }
 };
 
 }  // namespace game

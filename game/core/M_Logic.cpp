@@ -2,8 +2,7 @@
 
 namespace game {
 
-void M_Logic::Awake() {
-  StoreInstance(this);
+void M_Logic::SetUp() {
   // Holding to run makes no sense with two chains on one road.
   if (multiPlayer) runOnHold = false;
 }

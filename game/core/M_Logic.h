@@ -6,7 +6,7 @@
 namespace game {
 
 // The game parameters set in the scene.
-class M_Logic : public engine::Component, public Accessor<M_Logic> {
+class M_Logic : public Manager<M_Logic> {
  public:
   static constexpr const char* kSceneObjectName = "M_Logic";
 
@@ -20,7 +20,7 @@ class M_Logic : public engine::Component, public Accessor<M_Logic> {
   bool dependOnSize = false;
   bool isSkinned = false;  // the chain is drawn as one mesh bent along its line
 
-  void Awake() override;
+  void SetUp() override;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 
 // A stock of inactive copies of one template, handed out first in, first out.
 // Copies are made in whole batches (the first fill and every refill).
-class M_Pool : public engine::Component, public Accessor<M_Pool> {
+class M_Pool : public Manager<M_Pool> {
  public:
   static constexpr const char* kSceneObjectName = "M_Pool";
 
@@ -18,7 +18,6 @@ class M_Pool : public engine::Component, public Accessor<M_Pool> {
   // Idle copies, inactive under the pool, front handed out first.
   std::deque<engine::Ref<engine::GameObject>> pooledObjects;
 
-  void Awake() override { StoreInstance(this); }
   void Start() override { RefreshPoolOfObjects(poolSize); }
 
   // An active copy from the front of the stock, or nullptr when the pool has

@@ -6,13 +6,11 @@
 namespace game {
 
 // The user-interface canvas and the screen's proportions.
-class M_Screen : public engine::Component, public Accessor<M_Screen> {
+class M_Screen : public Manager<M_Screen> {
  public:
   static constexpr const char* kSceneObjectName = "M_Screen";
 
   engine::Ref<engine::RectTransform> canvasRect;  // the canvas's rectangle, set by the scene
-
-  void Awake() override { StoreInstance(this); }
 
   // Width and height of the canvas rectangle, in canvas units; (0, 0) without one.
   engine::Vector2 GetCanvasSize() const;

@@ -3,8 +3,13 @@
 #include "engine/core/Engine.h"
 #include "game/core/Container.h"
 #include "game/core/Holders.h"
+#include "game/core/M_Container.h"
+#include "game/core/M_Ease.h"
 #include "game/core/M_Logic.h"
+#include "game/core/M_Pool.h"
 #include "game/core/M_Prefabs.h"
+#include "game/core/M_References.h"
+#include "game/core/M_Screen.h"
 
 using namespace engine;
 using namespace game;
@@ -12,9 +17,23 @@ using namespace game;
 namespace {
 
 // A manager that does not store itself: found on first use only.
-class M_FoundOnUse : public Component, public Accessor<M_FoundOnUse> {
+class M_FoundOnUse : public FoundOnUseManager<M_FoundOnUse> {
  public:
   static constexpr const char* kSceneObjectName = "M_FoundOnUse";
+};
+
+// Notes what its own creation step saw.
+class M_SetUpWatcher : public Manager<M_SetUpWatcher> {
+ public:
+  static constexpr const char* kSceneObjectName = "M_SetUpWatcher";
+  bool storedBeforeSetUp = false;
+  int setUps = 0;
+
+ protected:
+  void SetUp() override {
+    storedBeforeSetUp = II.Get() == this;
+    ++setUps;
+  }
 };
 
 // Asks for M_Logic from its own creation step.
@@ -98,6 +117,54 @@ TEST_F(Accessors, MissingTemplateHolderIsQuietOthersAreLogged) {
   M_Prefabs::II = nullptr;
   EXPECT_EQ(M_Time::I(), nullptr);
   EXPECT_TRUE(log.Contains("M_Time: no active scene object with this manager"));
+}
+
+// Made on an object of another name, so only the store on creation can find it.
+template <typename T>
+void ExpectStoredOnCreation(const char* name) {
+  SCOPED_TRACE(name);
+  T::II = nullptr;
+  GameObject& go = GameObject::Create("Elsewhere");
+  T& made = go.AddComponent<T>();
+  EXPECT_EQ(T::II.Get(), &made);
+  EXPECT_EQ(T::I(), &made);
+  DestroyImmediate(go);
+  EXPECT_TRUE(T::II == nullptr);
+}
+
+TEST_F(Accessors, EveryManagerAndContainerStoresItselfWhenCreated) {
+  ExpectStoredOnCreation<M_Logic>("M_Logic");
+  ExpectStoredOnCreation<M_Ease>("M_Ease");
+  ExpectStoredOnCreation<M_Screen>("M_Screen");
+  ExpectStoredOnCreation<M_Materials>("M_Materials");
+  ExpectStoredOnCreation<M_Feedback>("M_Feedback");
+  ExpectStoredOnCreation<M_Time>("M_Time");
+  ExpectStoredOnCreation<M_References>("M_References");
+  ExpectStoredOnCreation<M_Prefabs>("M_Prefabs");
+  ExpectStoredOnCreation<M_Container>("M_Container");
+  ExpectStoredOnCreation<M_Pool>("M_Pool");
+  ExpectStoredOnCreation<BlockerContainer>("BlockerContainer");
+  ExpectStoredOnCreation<BlockerHolderContainer>("BlockerHolderContainer");
+  ExpectStoredOnCreation<CollectableLinkContainer>("CollectableLinkContainer");
+  ExpectStoredOnCreation<GongContainer>("GongContainer");
+  ExpectStoredOnCreation<RoadPartContainer>("RoadPartContainer");
+  ExpectStoredOnCreation<ExampleContainer>("ExampleContainer");
+  // Only the containers spoke: each looked for the registry to join, which this scene lacks.
+  EXPECT_EQ(log.Lines(), std::vector<std::string>(6, "M_Container: no active scene object with this manager"));
+}
+
+TEST_F(Accessors, AManagersOwnSetUpRunsOnceWithItsInstanceAlreadyStored) {
+  M_SetUpWatcher& watcher = GameObject::Create("Elsewhere").AddComponent<M_SetUpWatcher>();
+  EXPECT_TRUE(watcher.storedBeforeSetUp);
+  EXPECT_EQ(watcher.setUps, 1);
+  M_SetUpWatcher::II = nullptr;
+}
+
+TEST_F(Accessors, AManagerFoundOnFirstUseDoesNotStoreItselfWhenCreated) {
+  M_FoundOnUse& made = GameObject::Create("M_FoundOnUse").AddComponent<M_FoundOnUse>();
+  EXPECT_TRUE(M_FoundOnUse::II == nullptr);
+  EXPECT_EQ(M_FoundOnUse::I(), &made);  // the first use looks it up
+  EXPECT_EQ(M_FoundOnUse::II.Get(), &made);
 }
 
 }  // namespace
