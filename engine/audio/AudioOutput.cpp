@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Refuse.h"
 
 namespace engine {
 
 bool AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
   if (m_muted || clip.IsEmpty()) return false;
   if (!std::isfinite(volume)) {
-    Log("Audio: non-finite volume for '" + clip.Name() + "'; playing at 1");
+    Refuse("AudioOutput.PlayOneShot volume", clip.Name(), RefusedValue(volume), "a finite number", "playing at 1");
     volume = 1.0f;
   }
   return StartClip(clip, std::clamp(volume, 0.0f, 1.0f));
@@ -24,7 +24,7 @@ void AudioOutput::SetMuted(bool muted) {
 
 void AudioOutput::SetVolume(float volume) {
   if (!std::isfinite(volume)) {
-    Log("Audio: non-finite master volume refused; it stays at " + std::to_string(m_volume));
+    Refuse("AudioOutput.SetVolume", "", RefusedValue(volume), "a finite number", "it stays at " + RefusedValue(m_volume));
     return;
   }
   m_volume = std::clamp(volume, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Refuse.h"
 
 namespace engine {
 namespace {
@@ -159,7 +160,8 @@ float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
 float Time::timeScale() { return Engine::Current().time().timeScale; }
 void Time::SetTimeScale(float scale) {
   if (!(scale >= 0.0f) || !std::isfinite(scale)) {
-    Log("Time.timeScale: ignored a negative or non-finite value");
+    Refuse("Time.SetTimeScale", "", RefusedValue(scale), "a finite number >= 0",
+           "it stays at " + RefusedValue(Engine::Current().time().timeScale));
     return;
   }
   Engine::Current().time().timeScale = scale;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Refuse.h"
 #include "engine/tween/detail/TweenSlot.h"
 
 namespace engine {
@@ -210,11 +211,15 @@ Tween TweenManager::Create(TweenGetter<T>&& getter, TweenSetter<T>&& setter, T g
     return {};
   }
   if (!Arith<T>::IsFinite(given)) {
-    Log("Tween: end value is not finite; no tween created");
+    if constexpr (std::is_same_v<T, Color>) {
+      Refuse("Tween.endValue", "", RefusedValue(given.ToVector()), "finite components", "no tween created");
+    } else {
+      Refuse("Tween.endValue", "", RefusedValue(given), "finite components", "no tween created");
+    }
     return {};
   }
   if (!(duration >= 0.0f) || !std::isfinite(duration)) {
-    Log("Tween: duration must be finite and not negative; using 0");
+    Refuse("Tween.duration", "", RefusedValue(duration), "a finite number >= 0", "using 0");
     duration = 0.0f;
   }
   Pool& pool = *m_pool;
@@ -301,7 +306,7 @@ void TweenManager::Advance(float scaledDt) {
   ENGINE_ASSERT(pool.depth == 0, "TweenManager::Advance called from inside a tween callback");
   double dt = scaledDt;
   if (!(dt >= 0.0) || !std::isfinite(dt)) {
-    Log("TweenManager: advance by a negative or non-finite time; using 0");
+    Refuse("TweenManager.Advance", "", RefusedValue(dt), "a finite time >= 0", "using 0");
     dt = 0.0;
   }
   ++pool.depth;
@@ -378,7 +383,7 @@ void TweenManager::SetDelay(const Tween& tween, float seconds) {
     return;
   }
   if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
-    Log("Tween: delay must be finite and not negative; using 0");
+    Refuse("Tween.SetDelay", "", RefusedValue(seconds), "a finite number >= 0", "using 0");
     seconds = 0.0f;
   }
   s->delayLeft = seconds;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Refuse.h"
 
 namespace engine::physics_detail {
 
@@ -16,21 +17,13 @@ inline bool IsFiniteValue(const Quaternion& q) {
   return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
 
-inline std::string Describe(float v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  return std::to_string(v);
-}
-inline std::string Describe(const Vector3& v) {
-  return "(" + Describe(v.x) + ", " + Describe(v.y) + ", " + Describe(v.z) + ")";
-}
+inline std::string Describe(float v) { return RefusedValue(v); }
+inline std::string Describe(const Vector3& v) { return RefusedValue(v); }
 
-// "Rigidbody.SetMass on Box: ignored -1.000000 (needs a finite value > 0)"
+// "Rigidbody.SetMass on "Box": refused -1 (needs a finite mass > 0)", in the
+// engine's one format for refused input.
 inline void Refuse(std::string_view call, const GameObject& object, const std::string& value, std::string_view needs) {
-  std::string line(call);
-  line.append(" on ").append(object.name()).append(": ignored ").append(value).append(" (needs ");
-  line.append(needs).append(")");
-  Log(line);
+  engine::Refuse(call, object.name(), value, needs);
 }
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioOutput.h"
@@ -46,7 +48,10 @@ TEST(SilentAudioOutputTest, OneShotVolumeIsClampedAndNonFiniteFallsBackToFull) {
     ASSERT_TRUE(out.PlayOneShot(Clip("click"), c.given));
     EXPECT_EQ(out.Played().at(0).volume, c.played) << c.given;
     if (c.logs) {
-      EXPECT_TRUE(log.Contains("Audio: non-finite volume for 'click'; playing at 1")) << c.given;
+      EXPECT_EQ(log.Lines(), std::vector<std::string>{"AudioOutput.PlayOneShot volume on \"click\": refused " +
+                                                      std::string(std::isnan(c.given) ? "NaN" : "inf") +
+                                                      " (needs a finite number); playing at 1"})
+          << c.given;
     } else {
       EXPECT_TRUE(log.Lines().empty()) << c.given;
     }

@@ -229,7 +229,7 @@ TEST_F(RigidbodyTest, BadInputIsRefusedWithOneLogLine) {
     calls[i]();
     EXPECT_EQ(log.Lines().size(), 1u) << "call " << i;
   }
-  EXPECT_EQ(log.Lines().back(), "Collider.SetCenter on Ball: ignored (NaN, 0.000000, 0.000000) (needs finite components)");
+  EXPECT_EQ(log.Lines().back(), "Collider.SetCenter on \"Ball\": refused (NaN, 0, 0) (needs finite components)");
   EXPECT_EQ(rb.mass(), 2.0f);
   EXPECT_EQ(rb.drag(), 1.0f);
   EXPECT_EQ(rb.maxAngularVelocity(), 7.0f);

@@ -140,11 +140,15 @@ TEST_F(DeviceTest, RefusedLinksNeverReachTheOpenerAndLogOneLine) {
   };
   const Case cases[] = {
       {"file:///etc/passwd",
-       "Device: refused to open 'file:///etc/passwd': the scheme 'file' is not allowed (http, https, mailto)"},
-      {"sh -c reboot", "Device: refused to open 'sh -c reboot': it contains a space or control character"},
+       "Device.OpenUrl: refused \"file:///etc/passwd\" (needs a web or mail address); the scheme 'file' is not "
+       "allowed (http, https, mailto)"},
+      {"sh -c reboot",
+       "Device.OpenUrl: refused \"sh -c reboot\" (needs a web or mail address); it contains a space or control "
+       "character"},
       {"https://x.example\nInjected: line",
-       "Device: refused to open 'https://x.example?Injected: line': it contains a space or control character"},
-      {"", "Device: refused to open '': the address is empty"},
+       "Device.OpenUrl: refused \"https://x.example?Injected: line\" (needs a web or mail address); it contains a "
+       "space or control character"},
+      {"", "Device.OpenUrl: refused \"\" (needs a web or mail address); the address is empty"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -160,7 +164,7 @@ TEST_F(DeviceTest, LongRefusedLinkIsShortenedInTheLog) {
   EXPECT_FALSE(device.OpenUrl("ftp://" + std::string(500, 'a')));
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_LT(log.Lines()[0].size(), 320u);
-  EXPECT_NE(log.Lines()[0].find("...'"), std::string::npos);
+  EXPECT_NE(log.Lines()[0].find("...\""), std::string::npos);
 }
 
 TEST_F(DeviceTest, OpenerThatFailsMakesOpenUrlFalse) {

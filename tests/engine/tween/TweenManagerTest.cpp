@@ -650,17 +650,17 @@ TEST_F(TweenTest, BadInputLogsOneLineAndFallsBack) {
 
   const Tween nanEnd = FloatTo(value, std::numeric_limits<float>::quiet_NaN(), 1);
   EXPECT_FALSE(nanEnd.IsActive());
-  EXPECT_TRUE(log.Contains("Tween: end value is not finite; no tween created"));
+  EXPECT_TRUE(log.Contains("Tween.endValue: refused NaN (needs finite components); no tween created"));
   const Tween infEnd = Tweens::To<Vector3>([] { return Vector3(0); }, [](Vector3) {},
                                            Vector3(0, std::numeric_limits<float>::infinity(), 0), 1);
   EXPECT_FALSE(infEnd.IsActive());
 
   log.Clear();
   Tween negative = FloatTo(value, 3, -1);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tween: duration must be finite and not negative; using 0"});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tween.duration: refused -1 (needs a finite number >= 0); using 0"});
   log.Clear();
   negative.SetDelay(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tween: delay must be finite and not negative; using 0"});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tween.SetDelay: refused NaN (needs a finite number >= 0); using 0"});
   manager.Advance(0);
   EXPECT_EQ(value.v, 3);  // zero length, no delay
   EXPECT_EQ(value.writes, 1);
@@ -671,7 +671,8 @@ TEST_F(TweenTest, BadInputLogsOneLineAndFallsBack) {
   manager.Advance(-1);
   manager.Advance(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(log.Lines().size(), 2u);
-  EXPECT_TRUE(log.Contains("TweenManager: advance by a negative or non-finite time; using 0"));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TweenManager.Advance: refused -1 (needs a finite time >= 0); using 0",
+                                                    "TweenManager.Advance: refused NaN (needs a finite time >= 0); using 0"}));
   EXPECT_EQ(moving.v, 0);
 }
 
