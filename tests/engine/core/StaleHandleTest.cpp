@@ -183,7 +183,7 @@ TEST_F(StaleHandle, OutsideAnyCallbackTheErrorReachesTheCaller) {
       EXPECT_STREQ(error.what(), c.what);
     }
   }
-  Ref<Transform> transform = &test::MakeObject("Brief").transform();
+  Ref<Transform> transform = &test::MakeObject("Lamp").transform();
   DestroyImmediate(transform->gameObject());
   EXPECT_THROW((void)*transform, StaleRefError);
   try {
