@@ -4,9 +4,18 @@
 #include "engine/core/Log.h"
 #include "game/chain/Player.h"
 #include "game/core/M_Logic.h"
+#include "game/visuals/CameraPlayer.h"
 #include "engine/platform/Prefs.h"
 
 namespace game {
+
+void M_Level::SetUp() {
+  CameraPlayer::SetLookup([]() -> engine::Transform* {
+    M_Level* levels = M_Level::I();
+    Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
+    return player ? &player->transform() : nullptr;
+  });
+}
 
 int M_Level::LevelNumber() { return engine::Prefs::GetInt("LevelNumber", 0); }
 void M_Level::SetLevelNumber(int value) { engine::Prefs::SetInt("LevelNumber", value); }

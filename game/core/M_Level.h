@@ -39,6 +39,9 @@ class M_Level : public Manager<M_Level> {
   // "" shows "level N" (N = LevelNumber + 1); any other text is shown as it is.
   void UpdateLevelText(const std::string& overrideValue);
 
+ protected:
+  void SetUp() override;  // the camera follows the current player
+
  private:
   const engine::Template<Level>* GetLevelPrefab() const;
   const engine::Template<Player>* GetPlayerPrefab() const;
