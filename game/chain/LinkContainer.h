@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "game/chain/Link.h"
+#include "game/core/Types.h"
+
+namespace game {
+
+class Player;
+class LineModifier;
+
+// The root of a chain: every link object it will ever use, of which the
+// first `size` are active, and the steering input its joints bend toward.
+class LinkContainer : public engine::Component {
+ public:
+  static constexpr int maxSize = 25;
+
+  int size = 1;                    // active links (the chain's length)
+  engine::Ref<Player> player;      // empty for a cut-off piece
+  std::vector<engine::Ref<Link>> links;  // chain order; active links first
+  Vector2 springPositionBase{150.0f, 150.0f};  // scales the bend
+  Vector2 springRotation{0.0f, 0.0f};          // steering input: x left/right, y forward/back
+  engine::Ref<LineModifier> lineModifier;
+
+  static int GetMaxSize() { return maxSize; }
+  void SetSpringPosition(float horizontal, float vertical) { springRotation = {horizontal, vertical}; }
+  void SetSpringPosition(const Vector2& direction) { springRotation = direction; }
+
+  // Growth
+  void AddPart() { AddPart(1); }
+  void AddPart(int count);
+  void AddPartLoop(int count);  // one link every 0.1 s, `count` times
+
+  // Structure
+  void CacheLinks();
+  void OrderLinks();
+  void EnableLink(int i, bool status, bool setLocalPos);
+  void AdjustLinks(bool setConnectedAnchors, bool setLocalPos);
+  void SetSpringPositions();
+
+  // Losses
+  void LosePartsAround(Link& link);
+  void LoseRestPartsFrom(Link& link);
+  void LosePartsBelow(Link& rebaseAt, bool slowDown);
+  LinkContainer* CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown);
+
+  // Re-levels the chain when its player passes onto the next road spline.
+  void OnNextSpline();
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  // The common step of every loss; true when the link was the base and is destroyed.
+  bool DetachLink(Link& link);
+};
+
+}  // namespace game

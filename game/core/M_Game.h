@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "game/core/Types.h"
+#include "engine/time/Routine.h"
+#include "game/core/Accessor.h"
+
+namespace game {
+
+// Drives the life of a play: the first level at start, a rebuild behind the
+// splash for every attempt, the completion and failure sequences, and the
+// hand tutorial. Its routines outlive every level.
+class M_Game : public Manager<M_Game> {
+ public:
+  static constexpr const char* kSceneObjectName = "M_Game";
+  static constexpr int kTargetFrameRate = 120;
+  static constexpr float kRebuildPause = 0.15f;   // s between the splash closing and the rebuild
+  static constexpr float kCameraDistance = 13.0f;  // the camera starts this far behind the player
+
+  bool coroutineStarted = false;  // a restart routine runs
+
+  void GameStart();
+  engine::Routine GameStartIE();
+  void GameRetry();
+  void GameNextLevel();
+  void GoToMainMenu();
+  void GameComplete();
+  void GameFail();
+  void HandOpenInvoke(float delay);
+  void HandOpen();
+  void HandClose();
+
+  static Vector3 GetWorldPos(const Vector2& screenPos);
+  static engine::GameObject* PickObject(const Vector2& screenPos);
+
+  void Start() override;
+
+ protected:
+  void SetUp() override;
+
+ private:
+  engine::Routine GameCompleteIE();
+  engine::Routine GameFailIE();
+};
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "game/core/M_Level.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/chain/Player.h"
+#include "game/core/M_Logic.h"
+#include "game/visuals/CameraPlayer.h"
+#include "engine/platform/Prefs.h"
+
+namespace game {
+
+void M_Level::SetUp() {
+  CameraPlayer::SetLookup([]() -> engine::Transform* {
+    M_Level* levels = M_Level::I();
+    Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
+    return player ? &player->transform() : nullptr;
+  });
+}
+
+int M_Level::LevelNumber() { return engine::Prefs::GetInt("LevelNumber", 0); }
+void M_Level::SetLevelNumber(int value) { engine::Prefs::SetInt("LevelNumber", value); }
+
+// A stored number may be anything (a hand-edited or damaged store): the
+// remainder is taken non-negative, so a negative number still picks a level.
+const engine::Template<Level>* M_Level::GetLevelPrefab() const {
+  if (overridenLevel) return &overridenLevel;
+  if (levelPrefabs.empty()) return nullptr;
+  const long long count = static_cast<long long>(levelPrefabs.size());
+  long long index = static_cast<long long>(LevelNumber()) % count;
+  if (index < 0) index += count;
+  return &levelPrefabs[static_cast<std::size_t>(index)];
+}
+
+const engine::Template<Player>* M_Level::GetPlayerPrefab() const {
+  if (playerPrefabs.empty()) return nullptr;
+  const bool multi = M_Logic::I() && M_Logic::I()->multiPlayer;
+  const std::size_t index = multi ? 1 : 0;
+  return index < playerPrefabs.size() ? &playerPrefabs[index] : nullptr;
+}
+
+const engine::Template<Player>* M_Level::GetEnemyPrefab() const {
+  return enemyPrefabs.empty() ? nullptr : &enemyPrefabs[0];
+}
+
+void M_Level::CreateLevel() {
+  if (CurrentLevel) DestroyAllLevelItems();
+  const engine::Template<Level>* prefab = GetLevelPrefab();
+  if (!prefab || !*prefab) {
+    engine::Log("Level is NULL");
+    engine::PauseRequest();
+    return;
+  }
+  CurrentLevel = engine::Instantiate(*prefab);
+  engine::Log("Level created");
+  UpdateLevelText("");
+}
+
+void M_Level::CreatePlayer() {
+  if (CurrentPlayer) DestroyAllPlayerItems();
+  const engine::Template<Player>* prefab = GetPlayerPrefab();
+  if (!prefab || !*prefab) {
+    engine::Log("Player is NULL");
+    engine::PauseRequest();
+    return;
+  }
+  engine::Instantiate(*prefab);  // the player registers itself by its owner
+  engine::Log("Player created");
+}
+
+void M_Level::CreateEnemy() {
+  if (!M_Logic::I() || !M_Logic::I()->multiPlayer) return;
+  if (CurrentEnemy) DestroyAllEnemyItems();
+  const engine::Template<Player>* prefab = GetEnemyPrefab();
+  if (!prefab || !*prefab) {
+    engine::Log("Enemy is NULL");
+    engine::PauseRequest();
+    return;
+  }
+  engine::Instantiate(*prefab);
+  engine::Log("Enemy created");
+}
+
+void M_Level::DestroyAllLevelItems() {
+  if (Level* level = CurrentLevel.Get()) engine::DestroyImmediate(level->gameObject());
+}
+
+void M_Level::DestroyAllPlayerItems() {
+  if (Player* player = CurrentPlayer.Get()) engine::DestroyImmediate(player->gameObject());
+}
+
+void M_Level::DestroyAllEnemyItems() {
+  if (Player* enemy = CurrentEnemy.Get()) engine::DestroyImmediate(enemy->gameObject());
+}
+
+void M_Level::UpdateLevelText(const std::string& overrideValue) {
+  const std::string text = overrideValue.empty() ? "level " + std::to_string(LevelNumber() + 1LL) : overrideValue;
+  for (const engine::Ref<engine::Text>& label : LevelTexts) {
+    if (engine::Text* t = label.Get()) t->SetText(text);
+  }
+}
+
+}  // namespace game

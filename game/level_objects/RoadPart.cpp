@@ -1,0 +1,13 @@
+#include "game/level_objects/RoadPart.h"
+
+#include "game/core/M_Level.h"
+
+namespace game {
+
+// Road parts are created in running order, so appending builds the road.
+void RoadPart::Awake() {
+  LevelObject::Awake();
+  if (Level* level = M_Level::I()->CurrentLevel.Get(); level && spline) level->splines.push_back(spline);
+}
+
+}  // namespace game

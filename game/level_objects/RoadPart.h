@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "engine/spline/RoadSpline.h"
+#include "game/core/LevelObject.h"
+
+namespace game {
+
+// One piece of a level's road; its spline joins the level's road on creation.
+class RoadPart : public LevelObject {
+ public:
+  RoadPart() { type = Type::RoadPart; }
+  std::shared_ptr<const engine::RoadSpline> spline;  // cached references
+
+  void Awake() override;
+};
+
+}  // namespace game
