@@ -4,6 +4,7 @@
 #include "game/chain/JoystickController.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
+#include "game/core/GameEvents.h"
 #include "game/core/M_Game.h"
 #include "game/core/M_Level.h"
 
@@ -34,6 +35,7 @@ void Level::Progress() {
   }
   progression = static_cast<Progression>(static_cast<std::int32_t>(progression) + 1);
   engine::Log(std::string("Current progression: ") + ProgressionName(progression));
+  if (GameEvents::Listening()) GameEvents::Emit("progression", {{"state", std::string(ProgressionName(progression))}});
   Enter(progression);
 }
 
@@ -73,6 +75,11 @@ void Level::EnterLevelEnd() {
   M_Level& levels = *M_Level::I();
   for (Player* player : {levels.CurrentPlayer.Get(), levels.CurrentEnemy.Get()}) {
     if (player && player->linkContainer) player->linkContainer->springRotation = {0.0f, 0.0f};
+  }
+  if (GameEvents::Listening()) {
+    Player* player = levels.CurrentPlayer.Get();
+    const long long left = player && player->linkContainer ? player->linkContainer->size : 0;
+    GameEvents::Emit("level_end", {{"result", std::string(isSuccess ? "completed" : "failed")}, {"links", left}});
   }
   if (isSuccess) {
     M_Game::I()->GameComplete();

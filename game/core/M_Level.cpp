@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/chain/Player.h"
+#include "game/core/GameEvents.h"
 #include "game/core/M_Logic.h"
 #include "game/visuals/CameraPlayer.h"
 #include "engine/platform/Prefs.h"
@@ -52,6 +53,9 @@ void M_Level::CreateLevel() {
   }
   CurrentLevel = engine::Instantiate(*prefab);
   engine::Log("Level created");
+  if (GameEvents::Listening()) {
+    GameEvents::Emit("level", {{"number", static_cast<long long>(LevelNumber())}, {"name", prefab->name}});
+  }
   UpdateLevelText("");
 }
 

@@ -1,13 +1,19 @@
 #include "game/level_objects/FinishCollider.h"
 
 #include "game/chain/LinkLookup.h"
+#include "game/chain/Player.h"
+#include "game/core/GameEvents.h"
 #include "game/core/M_Level.h"
 
 namespace game {
 
 // Either chain counts; the line fires once and switches itself off.
 void FinishCollider::OnTriggerEnter(engine::Collider& other) {
-  if (!PlayerLinkOf(other)) return;
+  Link* link = PlayerLinkOf(other);
+  if (!link) return;
+  if (GameEvents::Listening()) {
+    GameEvents::Emit("finish", {{"owner", static_cast<long long>(link->linkContainer->player->owner)}});
+  }
   if (Level* level = M_Level::I()->CurrentLevel.Get()) level->isSuccess = true;
   gameObject().SetActive(false);
 }

@@ -5,6 +5,7 @@
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"
 #include "game/core/Container.h"
+#include "game/core/GameEvents.h"
 #include "game/level_objects/RoadPart.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void Stair::OnTriggerEnter(engine::Collider& other) {
   affectedPlayers.push_back(player);
   Link* stop = StopLink(chain, transform().position().y);
   if (!stop || stop->order == 0) return;
+  GameEvents::Cause cause("stair");
   chain.LosePartsBelow(*stop, false);
 }
 
