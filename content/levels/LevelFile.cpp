@@ -110,12 +110,12 @@ std::string TypeName(const Json& value) {
   }
 }
 
-std::string Range(const FieldSpec& spec) {
-  return Number(spec.min) + " to " + Number(spec.max) + (spec.unit.empty() ? "" : " " + spec.unit);
+std::string Range(const FieldRule& rule) {
+  return Number(rule.min) + " to " + Number(rule.max) + (rule.unit.empty() ? "" : " " + rule.unit);
 }
 
 // One number of a field; false (with its line) when it is no number or out of range.
-bool ReadNumber(const Json& value, const FieldSpec& spec, bool whole, const std::string& path, Errors& errors,
+bool ReadNumber(const Json& value, const FieldRule& rule, bool whole, const std::string& path, Errors& errors,
                 double& out) {
   if (!value.is_number()) {
     errors.Add(path, "expected " + std::string(whole ? "a whole number" : "a number") + ", found " + TypeName(value));
@@ -127,20 +127,20 @@ bool ReadNumber(const Json& value, const FieldSpec& spec, bool whole, const std:
     return false;
   }
   // Written so that a number too large for a double (read as infinity) fails too.
-  if (!(number >= spec.min && number <= spec.max)) {
-    errors.Add(path, Number(number) + " is out of range (" + Range(spec) + ")");
+  if (!(number >= rule.min && number <= rule.max)) {
+    errors.Add(path, Number(number) + " is out of range (" + Range(rule) + ")");
     return false;
   }
   out = number;
   return true;
 }
 
-std::optional<FieldValue> ReadValue(const Json& value, const FieldSpec& spec, const std::string& path, Errors& errors) {
-  switch (spec.type) {
+std::optional<FieldValue> ReadValue(const Json& value, const FieldRule& rule, const std::string& path, Errors& errors) {
+  switch (rule.type) {
     case FieldType::Number:
     case FieldType::Integer: {
       double number = 0;
-      if (!ReadNumber(value, spec, spec.type == FieldType::Integer, path, errors, number)) return std::nullopt;
+      if (!ReadNumber(value, rule, rule.type == FieldType::Integer, path, errors, number)) return std::nullopt;
       return number;
     }
     case FieldType::Flag:
@@ -155,9 +155,9 @@ std::optional<FieldValue> ReadValue(const Json& value, const FieldSpec& spec, co
         return std::nullopt;
       }
       const std::string& text = value.get_ref<const std::string&>();
-      if (static_cast<double>(text.size()) < spec.min || static_cast<double>(text.size()) > spec.max) {
-        errors.Add(path, "is " + std::to_string(text.size()) + " bytes long (" + Number(spec.min) + " to " +
-                             Number(spec.max) + ")");
+      if (static_cast<double>(text.size()) < rule.min || static_cast<double>(text.size()) > rule.max) {
+        errors.Add(path, "is " + std::to_string(text.size()) + " bytes long (" + Number(rule.min) + " to " +
+                             Number(rule.max) + ")");
         return std::nullopt;
       }
       return text;
@@ -168,8 +168,8 @@ std::optional<FieldValue> ReadValue(const Json& value, const FieldSpec& spec, co
         return std::nullopt;
       }
       const std::string& word = value.get_ref<const std::string&>();
-      if (std::find(spec.choices.begin(), spec.choices.end(), word) == spec.choices.end()) {
-        errors.Add(path, "unknown value " + Quote(word) + " (one of: " + Join(spec.choices) + ")");
+      if (std::find(rule.choices.begin(), rule.choices.end(), word) == rule.choices.end()) {
+        errors.Add(path, "unknown value " + Quote(word) + " (one of: " + Join(rule.choices) + ")");
         return std::nullopt;
       }
       return word;
@@ -182,7 +182,7 @@ std::optional<FieldValue> ReadValue(const Json& value, const FieldSpec& spec, co
       }
       double xyz[3] = {0, 0, 0};
       bool ok = true;
-      for (std::size_t i = 0; i < 3; ++i) ok = ReadNumber(value[i], spec, false, Index(path, i), errors, xyz[i]) && ok;
+      for (std::size_t i = 0; i < 3; ++i) ok = ReadNumber(value[i], rule, false, Index(path, i), errors, xyz[i]) && ok;
       if (!ok) return std::nullopt;
       return engine::Vector3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
     }
@@ -191,25 +191,25 @@ std::optional<FieldValue> ReadValue(const Json& value, const FieldSpec& spec, co
 }
 
 // A field of an object: its value, its fallback when absent, or nothing (with its line).
-std::optional<FieldValue> ReadField(const Json& object, const FieldSpec& spec, const std::string& parent,
+std::optional<FieldValue> ReadField(const Json& object, const FieldRule& rule, const std::string& parent,
                                     Errors& errors) {
-  const std::string path = Path(parent, spec.name);
-  const auto found = object.find(spec.name);
+  const std::string path = Path(parent, rule.name);
+  const auto found = object.find(rule.name);
   if (found == object.end()) {
-    if (spec.Required()) errors.Add(path, "missing");
-    return spec.fallback;
+    if (rule.Required()) errors.Add(path, "missing");
+    return rule.fallback;
   }
-  return ReadValue(*found, spec, path, errors);
+  return ReadValue(*found, rule, path, errors);
 }
 
-// Every field of `specs` into `fields`; false when any is missing or bad.
-bool ReadFields(const Json& object, const std::vector<FieldSpec>& specs, const std::string& parent, Errors& errors,
+// Every field of `rules` into `fields`; false when any is missing or bad.
+bool ReadFields(const Json& object, const std::vector<FieldRule>& rules, const std::string& parent, Errors& errors,
                 ObjectFields& fields) {
   bool ok = true;
-  for (const FieldSpec& spec : specs) {
-    const std::optional<FieldValue> value = ReadField(object, spec, parent, errors);
+  for (const FieldRule& rule : rules) {
+    const std::optional<FieldValue> value = ReadField(object, rule, parent, errors);
     if (value) {
-      fields.Set(spec.name, *value);
+      fields.Set(rule.name, *value);
     } else {
       ok = false;
     }
@@ -236,8 +236,8 @@ bool CheckKeys(const Json& object, std::vector<std::string> known, const std::st
   return ok;
 }
 
-std::vector<std::string> NamesOf(const std::vector<FieldSpec>& specs, std::vector<std::string> names = {}) {
-  for (const FieldSpec& spec : specs) names.push_back(spec.name);
+std::vector<std::string> NamesOf(const std::vector<FieldRule>& rules, std::vector<std::string> names = {}) {
+  for (const FieldRule& rule : rules) names.push_back(rule.name);
   return names;
 }
 
@@ -258,8 +258,8 @@ const Json* Member(const Json& root, const std::string& key, Json::value_t type,
 
 // ---- Options ----
 
-const std::vector<FieldSpec>& OptionFields() {
-  static const std::vector<FieldSpec> fields = {
+const std::vector<FieldRule>& OptionFields() {
+  static const std::vector<FieldRule> fields = {
       FlagField("enemy", false),
       NumberField("speed", 0.5, 20, "m/s", 0.0),  // its fallback is never used: absent means the game's own
       NumberField("roadWidth", 2, 20, "m", LevelOptions{}.roadWidth),
@@ -272,13 +272,13 @@ bool ReadOptions(const Json& root, Errors& errors, LevelOptions& options) {
   const Json* object = Member(root, "options", Json::value_t::object, false, errors);
   if (object == nullptr) return errors.Count() == before;
   CheckKeys(*object, NamesOf(OptionFields()), "options", errors);
-  for (const FieldSpec& spec : OptionFields()) {
-    if (spec.name == "speed" && !object->contains("speed")) continue;
-    const std::optional<FieldValue> value = ReadField(*object, spec, "options", errors);
+  for (const FieldRule& rule : OptionFields()) {
+    if (rule.name == "speed" && !object->contains("speed")) continue;
+    const std::optional<FieldValue> value = ReadField(*object, rule, "options", errors);
     if (!value) continue;
-    if (spec.name == "enemy") options.enemy = std::get<bool>(*value);
-    if (spec.name == "speed") options.speed = static_cast<float>(std::get<double>(*value));
-    if (spec.name == "roadWidth") options.roadWidth = static_cast<float>(std::get<double>(*value));
+    if (rule.name == "enemy") options.enemy = std::get<bool>(*value);
+    if (rule.name == "speed") options.speed = static_cast<float>(std::get<double>(*value));
+    if (rule.name == "roadWidth") options.roadWidth = static_cast<float>(std::get<double>(*value));
   }
   return errors.Count() == before;
 }
@@ -287,7 +287,7 @@ bool ReadOptions(const Json& root, Errors& errors, LevelOptions& options) {
 
 struct RoadKindFields {
   RoadPartKind kind;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldRule> fields;
 };
 
 const std::vector<RoadKindFields>& RoadKinds() {
@@ -343,10 +343,10 @@ std::optional<RoadPartDescription> ReadRoadPart(const Json& entry, const std::st
                                        " (one of: " + Join(RoadKindNames()) + ")");
     return std::nullopt;
   }
-  const std::vector<FieldSpec>& specs = RoadPartFields(*kind);
-  bool ok = CheckKeys(entry, NamesOf(specs, {"kind"}), path, errors);
+  const std::vector<FieldRule>& rules = RoadPartFields(*kind);
+  bool ok = CheckKeys(entry, NamesOf(rules, {"kind"}), path, errors);
   ObjectFields fields;
-  ok = ReadFields(entry, specs, path, errors, fields) && ok;
+  ok = ReadFields(entry, rules, path, errors, fields) && ok;
   if (!ok) return std::nullopt;
   return RoadPartFrom(*kind, fields);
 }
@@ -379,7 +379,7 @@ bool ReadRoad(const Json& root, Errors& errors, std::vector<RoadPartDescription>
 bool ReadFinish(const Json& root, Errors& errors, FinishDescription& finish) {
   const Json* object = Member(root, "finish", Json::value_t::object, true, errors);
   if (object == nullptr) return false;
-  const FieldSpec distance = NumberField("distance", 0, kMaxRoadLength, "m");
+  const FieldRule distance = NumberField("distance", 0, kMaxRoadLength, "m");
   bool ok = CheckKeys(*object, {"distance"}, "finish", errors);
   const std::optional<FieldValue> value = ReadField(*object, distance, "finish", errors);
   if (!value) return false;
@@ -387,8 +387,8 @@ bool ReadFinish(const Json& root, Errors& errors, FinishDescription& finish) {
   return ok;
 }
 
-const std::vector<FieldSpec>& PlacementFields() {
-  static const std::vector<FieldSpec> fields = {
+const std::vector<FieldRule>& PlacementFields() {
+  static const std::vector<FieldRule> fields = {
       NumberField("distance", 0, kMaxRoadLength, "m"),
       NumberField("offset", -50, 50, "m", 0.0),
   };
@@ -577,7 +577,7 @@ void ReadLevel(const Json& root, const ObjectKindRegistry& kinds, Errors& errors
 
 }  // namespace
 
-const std::vector<FieldSpec>& RoadPartFields(RoadPartKind kind) {
+const std::vector<FieldRule>& RoadPartFields(RoadPartKind kind) {
   for (const RoadKindFields& entry : RoadKinds()) {
     if (entry.kind == kind) return entry.fields;
   }

@@ -44,7 +44,7 @@ LevelFileResult ParseLevelText(std::string_view text, std::string_view fileName,
                                const ObjectKindRegistry& kinds = BuiltInObjectKinds());
 
 // The fields a road part of each kind reads, and the kind of a file's word.
-const std::vector<FieldSpec>& RoadPartFields(RoadPartKind kind);
+const std::vector<FieldRule>& RoadPartFields(RoadPartKind kind);
 std::optional<RoadPartKind> RoadPartKindFromName(std::string_view name);
 
 struct LevelFileList {

@@ -1,5 +1,5 @@
 #pragma once
-// The kind-specific values of one placed object, by field name, as its kind
+// The values of one placed object that belong to its kind, by field name, as its kind
 // declares them (ObjectKinds.h). The loader fills every declared field, with
 // its default where the file leaves it out, so a reader never meets a hole.
 // Asking for a field the kind does not declare, or as the wrong type, is our

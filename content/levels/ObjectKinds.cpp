@@ -6,44 +6,44 @@
 
 namespace content {
 
-FieldSpec NumberField(std::string name, double min, double max, std::string unit, std::optional<double> fallback) {
-  FieldSpec spec{std::move(name), FieldType::Number, min, max, std::move(unit), std::nullopt, {}};
-  if (fallback) spec.fallback = *fallback;
-  return spec;
+FieldRule NumberField(std::string name, double min, double max, std::string unit, std::optional<double> fallback) {
+  FieldRule rule{std::move(name), FieldType::Number, min, max, std::move(unit), std::nullopt, {}};
+  if (fallback) rule.fallback = *fallback;
+  return rule;
 }
 
-FieldSpec IntegerField(std::string name, int min, int max, std::optional<int> fallback) {
-  FieldSpec spec{std::move(name), FieldType::Integer, double(min), double(max), "", std::nullopt, {}};
-  if (fallback) spec.fallback = double(*fallback);
-  return spec;
+FieldRule IntegerField(std::string name, int min, int max, std::optional<int> fallback) {
+  FieldRule rule{std::move(name), FieldType::Integer, double(min), double(max), "", std::nullopt, {}};
+  if (fallback) rule.fallback = double(*fallback);
+  return rule;
 }
 
-FieldSpec FlagField(std::string name, bool fallback) {
-  return FieldSpec{std::move(name), FieldType::Flag, 0, 0, "", FieldValue(fallback), {}};
+FieldRule FlagField(std::string name, bool fallback) {
+  return FieldRule{std::move(name), FieldType::Flag, 0, 0, "", FieldValue(fallback), {}};
 }
 
-FieldSpec TextField(std::string name, int minLength, int maxLength, std::optional<std::string> fallback) {
-  FieldSpec spec{std::move(name), FieldType::Text, double(minLength), double(maxLength), "", std::nullopt, {}};
-  if (fallback) spec.fallback = *fallback;
-  return spec;
+FieldRule TextField(std::string name, int minLength, int maxLength, std::optional<std::string> fallback) {
+  FieldRule rule{std::move(name), FieldType::Text, double(minLength), double(maxLength), "", std::nullopt, {}};
+  if (fallback) rule.fallback = *fallback;
+  return rule;
 }
 
-FieldSpec ChoiceField(std::string name, std::vector<std::string> choices, std::optional<std::string> fallback) {
-  FieldSpec spec{std::move(name), FieldType::Choice, 0, 0, "", std::nullopt, std::move(choices)};
-  if (fallback) spec.fallback = *fallback;
-  return spec;
+FieldRule ChoiceField(std::string name, std::vector<std::string> choices, std::optional<std::string> fallback) {
+  FieldRule rule{std::move(name), FieldType::Choice, 0, 0, "", std::nullopt, std::move(choices)};
+  if (fallback) rule.fallback = *fallback;
+  return rule;
 }
 
-FieldSpec VectorField(std::string name, double min, double max, std::string unit,
+FieldRule VectorField(std::string name, double min, double max, std::string unit,
                       std::optional<engine::Vector3> fallback) {
-  FieldSpec spec{std::move(name), FieldType::Vector3, min, max, std::move(unit), std::nullopt, {}};
-  if (fallback) spec.fallback = *fallback;
-  return spec;
+  FieldRule rule{std::move(name), FieldType::Vector3, min, max, std::move(unit), std::nullopt, {}};
+  if (fallback) rule.fallback = *fallback;
+  return rule;
 }
 
-const FieldSpec* ObjectKind::Field(std::string_view fieldName) const {
-  for (const FieldSpec& spec : fields) {
-    if (spec.name == fieldName) return &spec;
+const FieldRule* ObjectKind::Field(std::string_view fieldName) const {
+  for (const FieldRule& rule : fields) {
+    if (rule.name == fieldName) return &rule;
   }
   return nullptr;
 }

@@ -19,7 +19,7 @@ namespace content {
 
 enum class FieldType { Number, Integer, Flag, Text, Choice, Vector3 };
 
-struct FieldSpec {
+struct FieldRule {
   std::string name;
   FieldType type = FieldType::Number;
   // Number, Integer and each Vector3 component: the allowed range, inclusive.
@@ -34,14 +34,14 @@ struct FieldSpec {
 };
 
 // Without a fallback the field is required.
-FieldSpec NumberField(std::string name, double min, double max, std::string unit,
+FieldRule NumberField(std::string name, double min, double max, std::string unit,
                       std::optional<double> fallback = std::nullopt);
-FieldSpec IntegerField(std::string name, int min, int max, std::optional<int> fallback = std::nullopt);
-FieldSpec FlagField(std::string name, bool fallback);
-FieldSpec TextField(std::string name, int minLength, int maxLength, std::optional<std::string> fallback = std::nullopt);
-FieldSpec ChoiceField(std::string name, std::vector<std::string> choices,
+FieldRule IntegerField(std::string name, int min, int max, std::optional<int> fallback = std::nullopt);
+FieldRule FlagField(std::string name, bool fallback);
+FieldRule TextField(std::string name, int minLength, int maxLength, std::optional<std::string> fallback = std::nullopt);
+FieldRule ChoiceField(std::string name, std::vector<std::string> choices,
                       std::optional<std::string> fallback = std::nullopt);
-FieldSpec VectorField(std::string name, double min, double max, std::string unit,
+FieldRule VectorField(std::string name, double min, double max, std::string unit,
                       std::optional<engine::Vector3> fallback = std::nullopt);
 
 // One problem with one field of an object, by the field's name ("" for the
@@ -53,12 +53,12 @@ struct FieldProblem {
 
 struct ObjectKind {
   std::string name;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldRule> fields;
   bool placedByRoad = false;
   // Checks between fields, run once every field has passed on its own.
   std::function<std::vector<FieldProblem>(const ObjectFields&)> check;
 
-  const FieldSpec* Field(std::string_view fieldName) const;
+  const FieldRule* Field(std::string_view fieldName) const;
 };
 
 class ObjectKindRegistry {

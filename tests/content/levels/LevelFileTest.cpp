@@ -424,12 +424,12 @@ TEST(LevelFileTest, TheFormatPageNamesEveryKindAndField) {
   for (RoadPartKind kind :
        {RoadPartKind::Straight, RoadPartKind::Left, RoadPartKind::Right, RoadPartKind::Hill, RoadPartKind::Stairs}) {
     EXPECT_TRUE(named(std::string(RoadPartKindName(kind)))) << RoadPartKindName(kind);
-    for (const FieldSpec& field : RoadPartFields(kind)) EXPECT_TRUE(named(field.name)) << field.name;
+    for (const FieldRule& field : RoadPartFields(kind)) EXPECT_TRUE(named(field.name)) << field.name;
   }
   for (const ObjectKind& kind : BuiltInObjectKinds().Kinds()) {
     EXPECT_TRUE(named(kind.name)) << kind.name;
     if (kind.placedByRoad) continue;
-    for (const FieldSpec& field : kind.fields) EXPECT_TRUE(named(field.name)) << kind.name << "." << field.name;
+    for (const FieldRule& field : kind.fields) EXPECT_TRUE(named(field.name)) << kind.name << "." << field.name;
   }
   for (const char* field :
        {"name", "options", "enemy", "speed", "roadWidth", "road", "finish", "distance", "objects", "offset", "note"}) {
