@@ -46,7 +46,10 @@
 namespace engine {
 
 // The SQLite side (connection and prepared statements), kept out of this header.
-class PreferenceDatabase;
+namespace store {
+class SqliteDatabase;
+struct StoredValue;
+}  // namespace store
 
 class PreferenceStore {
  public:
@@ -87,17 +90,16 @@ class PreferenceStore {
   bool IsPersistent() const;
 
  private:
-  struct StoredValue;
   struct InMemoryTag {};
   explicit PreferenceStore(InMemoryTag);
 
-  StoredValue Read(std::string_view key, std::string_view caller) const;
-  bool Finish(int code, std::string_view caller, std::optional<std::string_view> key);
+  store::StoredValue Read(std::string_view key, std::string_view caller) const;
+  bool Finish(bool done, std::string_view caller, std::optional<std::string_view> key);
   void ReportOddValue(std::string_view key, std::string_view problem) const;
   void Report(std::string_view text) const;
 
   std::string m_path;
-  std::unique_ptr<PreferenceDatabase> m_database;
+  std::unique_ptr<store::SqliteDatabase> m_database;
   // Keys whose stored value has been reported as unreadable (one line each).
   mutable std::unordered_set<std::string> m_reportedKeys;
   // A failing read is reported once, until a read succeeds again.
