@@ -1,6 +1,7 @@
 #include "engine/platform/detail/SqliteDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <iterator>
 
@@ -21,6 +22,11 @@ static_assert(std::size(kMigrations) == SqliteDatabase::kSchemaVersion);
 // Long enough for a second copy of the game to finish its write, short enough
 // not to freeze this one for long.
 constexpr int kBusyTimeoutMs = 1000;
+
+bool LogHasContent(const std::string& databaseFile) {
+  struct stat log {};
+  return ::stat((databaseFile + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+}
 
 // Resets and unbinds a statement when the use ends, so bound views never
 // outlive their strings and the next use starts clean.
@@ -52,19 +58,24 @@ SqliteDatabase::~SqliteDatabase() {
   sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenFile(const std::string& path, Problem& problem) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenFile(const std::string& path, int patienceMs,
+                                                         Problem& problem) {
   auto database = std::make_unique<SqliteDatabase>();
-  // Everything up to CheckFormat only reads: a file that turns out not to be
-  // ours is moved aside exactly as it was found.
+  // Everything up to the probe's verdict only reads: a file that turns out not
+  // to be ours is left, or moved aside, exactly as it was found.
   std::int64_t version = 0;
   problem = database->Connect(path.c_str(), SQLITE_OPEN_READWRITE);
-  if (!problem) problem = database->CheckIntegrity();
-  if (!problem) problem = database->CheckFormat(version);
-  if (!problem) database->AcceptFile();
+  if (!problem) sqlite3_busy_timeout(database->m_db, patienceMs);
+  // With no log of its own beside the file there is nothing to fold in, and
+  // closing removes the side files this look created.
+  if (!problem && !LogHasContent(database->FileName())) database->AllowCheckpointOnClose();
+  if (!problem) problem = database->Probe(version);
+  if (!problem) database->AllowCheckpointOnClose();
   if (!problem) problem = database->UseWriteAheadLog();
   if (!problem && version < kSchemaVersion) problem = database->Migrate();
   if (!problem) problem = database->PrepareStatements();
   if (problem) return nullptr;
+  sqlite3_busy_timeout(database->m_db, kBusyTimeoutMs);
   database->m_persistent = true;
   return database;
 }
@@ -78,8 +89,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenMemory() {
   return database;
 }
 
-// Damage sends the file aside; anything else (busy, full, I/O, memory) is the
-// state of the machine and must not cost the player their progress.
+// Damage sends the file aside; a lock is waited out; anything else (full,
+// I/O, memory, permissions) is the state of the machine and must not cost the
+// player their progress.
 Problem SqliteDatabase::FromSqlite(int code) const {
   const std::string message = OneLine(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
   switch (code & 0xff) {
@@ -87,7 +99,13 @@ Problem SqliteDatabase::FromSqlite(int code) const {
       return BadStore("is not an SQLite database");
     case SQLITE_CORRUPT:
       return BadStore("is damaged (" + message + ")");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+      return Busy("cannot be opened now (" + message + ")");
     default:
+      // SQLite's word for a schema format newer than it reads.
+      if (message == "unsupported file format") return Newer("needs a newer SQLite (" + message + ")");
       return Unavailable("cannot be opened now (" + message + ")");
   }
 }
@@ -103,11 +121,24 @@ Problem SqliteDatabase::Connect(const char* name, int flags) {
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   // Closing the last connection would checkpoint a stale -wal into the file,
-  // or delete it, before a bad store is moved aside; AcceptFile lifts this.
+  // or delete it, before a bad store is moved aside; AllowCheckpointOnClose
+  // lifts this.
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Exec("PRAGMA cell_size_check = ON");
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   return {};
+}
+
+// The integrity and format checks see one snapshot of the file: another copy
+// of the game creating the store commits either before or after all of it.
+Problem SqliteDatabase::Probe(std::int64_t& version) {
+  const int code = Exec("BEGIN");
+  if (code != SQLITE_OK) return FromSqlite(code);
+  Problem problem = CheckIntegrity();
+  if (!problem) problem = CheckFormat(version);
+  const int endCode = Exec(problem ? "ROLLBACK" : "COMMIT");
+  if (!problem && endCode != SQLITE_OK) problem = FromSqlite(endCode);
+  return problem;
 }
 
 // The first read of the file, so a file that is not SQLite fails here.
@@ -129,8 +160,8 @@ Problem SqliteDatabase::CheckFormat(std::int64_t& version) {
   if (code != SQLITE_OK) return FromSqlite(code);
   const std::int64_t current = kSchemaVersion;
   if (version > current) {
-    return BadStore("has format version " + std::to_string(version) + ", newer than this game's " +
-                    std::to_string(current));
+    return Newer("has format version " + std::to_string(version) + ", newer than this game's " +
+                 std::to_string(current));
   }
   if (version < 0) return BadStore("has an invalid format version " + std::to_string(version));
   if (version == 0 && tables > 0) return BadStore("holds other tables, not preferences");
@@ -147,8 +178,10 @@ Problem SqliteDatabase::CheckTable() {
   return {};
 }
 
-// The file is ours: a clean close may checkpoint and remove the -wal again.
-void SqliteDatabase::AcceptFile() { sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); }
+// A clean close may checkpoint and remove the -wal and -shm again.
+void SqliteDatabase::AllowCheckpointOnClose() {
+  sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
 
 Problem SqliteDatabase::UseWriteAheadLog() {
   std::string mode;
@@ -165,7 +198,8 @@ Problem SqliteDatabase::UseWriteAheadLog() {
 }
 
 // BEGIN IMMEDIATE, and the format read again inside: a second copy of the game
-// opening the same new file at the same moment cannot migrate it twice.
+// opening the same new file at the same moment cannot migrate it twice, and
+// finds the other's store complete.
 Problem SqliteDatabase::Migrate() {
   const int code = Exec("BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return FromSqlite(code);
@@ -209,6 +243,11 @@ Problem SqliteDatabase::PrepareStatements() {
     if (code != SQLITE_OK) return FromSqlite(code);
   }
   return {};
+}
+
+std::string SqliteDatabase::FileName() const {
+  const char* name = sqlite3_db_filename(m_db, "main");
+  return name ? name : "";
 }
 
 int SqliteDatabase::Exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }

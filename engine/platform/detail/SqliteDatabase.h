@@ -27,9 +27,10 @@ class SqliteDatabase {
   // The file format this build reads and writes.
   static constexpr int kSchemaVersion = 1;
 
-  // Checks and opens the store at `path` (already prepared by PrepareFile);
-  // null with `problem` set when it cannot serve.
-  static std::unique_ptr<SqliteDatabase> OpenFile(const std::string& path, Problem& problem);
+  // Checks and opens the store at `path` (already judged by PrepareFile),
+  // creating its table in a new file; null with `problem` set when it cannot
+  // serve. Another copy's lock is waited on for at most `patienceMs`.
+  static std::unique_ptr<SqliteDatabase> OpenFile(const std::string& path, int patienceMs, Problem& problem);
   static std::unique_ptr<SqliteDatabase> OpenMemory();
   SqliteDatabase() = default;
   ~SqliteDatabase();
@@ -37,6 +38,9 @@ class SqliteDatabase {
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   bool persistent() const { return m_persistent; }
+  // The file's full path as SQLite resolved it (links followed); its side
+  // files lie beside it.
+  std::string FileName() const;
 
   // Each returns false when SQLite failed; LastError() then says why. A failed
   // write in autocommit mode rolls its own transaction back.
@@ -50,10 +54,11 @@ class SqliteDatabase {
 
  private:
   Problem Connect(const char* name, int flags);
+  Problem Probe(std::int64_t& version);
   Problem CheckIntegrity();
   Problem CheckFormat(std::int64_t& version);
   Problem CheckTable();
-  void AcceptFile();
+  void AllowCheckpointOnClose();
   Problem UseWriteAheadLog();
   Problem Migrate();
   Problem MigrateInTransaction();

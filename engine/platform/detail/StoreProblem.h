@@ -10,8 +10,10 @@ namespace engine::store {
 
 enum class Failure {
   kNone,
-  kBadStore,     // the file cannot serve as a store: move it aside
+  kBadStore,     // not a store, or a damaged one: the default store moves it aside
+  kNewer,        // written by a newer game or SQLite: kept untouched, never overwritten
   kUnavailable,  // the file may be fine, the machine is not: leave it alone
+  kBusy,         // another copy of the game holds the lock: try again shortly
 };
 
 struct Problem {
@@ -21,7 +23,9 @@ struct Problem {
 };
 
 inline Problem BadStore(std::string reason) { return {Failure::kBadStore, std::move(reason)}; }
+inline Problem Newer(std::string reason) { return {Failure::kNewer, std::move(reason)}; }
 inline Problem Unavailable(std::string reason) { return {Failure::kUnavailable, std::move(reason)}; }
+inline Problem Busy(std::string reason) { return {Failure::kBusy, std::move(reason)}; }
 
 // strerror's text for `error`.
 std::string ErrnoText(int error);
