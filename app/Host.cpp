@@ -112,7 +112,7 @@ Host::~Host() = default;
 
 int Host::Run() {
   ChooseMode();
-  InstallServices();
+  if (!InstallServices()) return 2;
   StartEngine();
   if (m_report.mode == HostMode::Window) {
     ConnectInput();
@@ -147,14 +147,19 @@ void Host::ChooseMode() {
   if (m_report.mode == HostMode::Headless) Log("Host: no window could be opened; running headless instead");
 }
 
-void Host::InstallServices() {
+bool Host::InstallServices() {
   Parts& p = *m_parts;
   p.platform = std::make_unique<Device>();
   Device::Install(p.platform.get());
   const std::string& data = p.platform->UserDataFolder();
   SetLogFile(data + "swaystack.log");
-  p.prefs = std::make_unique<PreferenceStore>(m_options.prefsPath.empty() ? PreferenceStore::DefaultPath(data)
-                                                                          : m_options.prefsPath);
+  std::string refusal;
+  p.prefs = m_options.prefsPath.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::DefaultPath(data))
+                                        : PreferenceStore::OpenGivenPath(m_options.prefsPath, refusal);
+  if (!p.prefs) {
+    std::fprintf(stderr, "swaystack: --prefs %s\n", refusal.c_str());
+    return false;
+  }
   Prefs::Install(p.prefs.get());
   p.analytics = std::make_unique<JsonLinesAnalytics>(data + std::string(JsonLinesAnalytics::kFileName));
   Analytics::Install(p.analytics.get());
@@ -166,6 +171,7 @@ void Host::InstallServices() {
   } else {
     Audio::Install(&p.silent);
   }
+  return true;
 }
 
 void Host::StartEngine() {

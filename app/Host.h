@@ -57,15 +57,15 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // Runs to the end; returns the process's exit code (0, or 1 when the
-  // screenshot could not be written).
+  // Runs to the end; returns the process's exit code (0, 1 when the
+  // screenshot could not be written, 2 when --prefs names no store).
   int Run();
   const RunReport& report() const { return m_report; }
 
  private:
   struct Parts;
   void ChooseMode();
-  void InstallServices();
+  bool InstallServices();
   void StartEngine();
   void ConnectInput();
   void RunFixedFrames();

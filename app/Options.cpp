@@ -66,6 +66,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.seed = n;
     } else if (a == "--prefs") {
       if (!value(o.prefsPath)) return r;
+      if (o.prefsPath.empty()) {
+        r.error = "option --prefs: the file name is empty";
+        return r;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return r;
     } else if (a == "--size") {

@@ -8,6 +8,11 @@
 //    on every access instead of caching. Most of it is the two fcntl calls
 //    that take and drop the file's shared lock around each read; exclusive
 //    locking would remove them but shut every other process out of the file.
+//  - BM_PrefKeyGetInt against BM_PrefsGetInt: what a declared key and the
+//    Prefs facade add to a read (a string and a pointer, no more).
+//  - BM_PrefsOpen against BM_SqliteOpenBare: what judging the file costs at
+//    launch (its kind and header, the integrity and format checks in one
+//    transaction, owner-only permissions) over opening it and reading a row.
 // All run on wall time: a write mostly waits for the disk, off the CPU.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,7 +24,9 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PrefKey.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Prefs.h"
 
 namespace {
 
@@ -136,5 +143,61 @@ void BM_HashMapGetInt(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HashMapGetInt)->UseRealTime();
+
+void BM_PrefKeyGetInt(benchmark::State& state) {
+  ScratchFolder folder;
+  if (!folder.ok()) return state.SkipWithError("no temporary folder");
+  engine::PreferenceStore store(folder.File("prefs.sqlite3"));
+  FillTypicalKeys(store);
+  engine::Prefs::Install(&store);
+  const engine::PrefKey<int> level{"LevelNumber", 0, "levels completed"};
+  for (auto _ : state) benchmark::DoNotOptimize(level.Get());
+  engine::Prefs::Install(nullptr);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefKeyGetInt)->UseRealTime();
+
+void BM_PrefsOpen(benchmark::State& state) {
+  ScratchFolder folder;
+  if (!folder.ok()) return state.SkipWithError("no temporary folder");
+  const std::string path = folder.File("prefs.sqlite3");
+  {
+    engine::PreferenceStore first(path);
+    FillTypicalKeys(first);
+  }
+  for (auto _ : state) {
+    const engine::PreferenceStore store(path);
+    if (!store.IsPersistent()) return state.SkipWithError("the store did not open");
+    benchmark::DoNotOptimize(store.GetInt("LevelNumber"));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsOpen)->UseRealTime();
+
+void BM_SqliteOpenBare(benchmark::State& state) {
+  ScratchFolder folder;
+  if (!folder.ok()) return state.SkipWithError("no temporary folder");
+  const std::string path = folder.File("prefs.sqlite3");
+  {
+    engine::PreferenceStore first(path);
+    FillTypicalKeys(first);
+  }
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LevelNumber'", -1, &select, nullptr);
+    const bool found = sqlite3_step(select) == SQLITE_ROW;
+    benchmark::DoNotOptimize(sqlite3_column_int(select, 0));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    if (!found) {
+      state.SkipWithError("no row");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteOpenBare)->UseRealTime();
 
 }  // namespace

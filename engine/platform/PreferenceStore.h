@@ -18,15 +18,26 @@
 // holding text returns the default, and so does GetString of a key holding an
 // integer. HasKey and DeleteKey see keys of either kind. Integers are 32-bit.
 //
-// Bad files. The file is created with owner-only permissions (0600), and an
-// existing one is narrowed to them. A file that cannot be read as a store (not
-// SQLite, damaged, failing SQLite's integrity check, another schema, a newer
-// format) is renamed to <file>.corrupt-<n>, with n the first number not yet
-// used (its side files go with it), reported in one log line, and replaced by
-// an empty store. Nothing is deleted. A file that is merely unavailable (no
-// space to open its log, a folder that cannot be written, a new file another
-// process holds locked) is left as it is and the store keeps its values in
-// memory for this run, with one log line. While another process holds the
+// Files that are not a good store. The path is judged before anything is
+// changed: its kind, SQLite's header, then (SQLite reading only, in one
+// transaction) the integrity check and the format. Only then is the file
+// narrowed to owner-only permissions (0600); a new file is created so.
+//  - Not a store, or a damaged one (a folder, a pipe, a device, not SQLite,
+//    failing SQLite's integrity check, another program's tables): the game's
+//    own store is renamed to <file>.corrupt-<n>, n the first number not yet
+//    used (its side files go with it), reported in one log line, and replaced
+//    by an empty store. Nothing is deleted. A path the user named is refused
+//    instead (OpenGivenPath) and left exactly as it was.
+//  - Newer (a format version above kSchemaVersion, or an SQLite file or schema
+//    format this SQLite does not know): written by a newer game, so it is kept
+//    untouched and never overwritten.
+//  - Unavailable (read-only, another user's, no space, a folder that cannot be
+//    written, a lock held past the wait): left as it is.
+// A newer or unavailable file leaves the run in memory, said in one log line:
+// reads see this run's writes, and every write returns false, for nothing is
+// saved. Another copy of the game that holds the lock while the store is
+// opened is waited for up to a second; a second copy creating the same new
+// store at the same moment finds it complete. While another process holds the
 // write lock of a good store, reads go on and a write waits up to a second,
 // then fails like any other.
 //
@@ -46,7 +57,12 @@
 namespace engine {
 
 // The SQLite side (connection and prepared statements), kept out of this header.
-class PreferenceDatabase;
+namespace store {
+class SqliteDatabase;
+struct FileIdentity;
+struct Problem;
+struct StoredValue;
+}  // namespace store
 
 class PreferenceStore {
  public:
@@ -55,9 +71,15 @@ class PreferenceStore {
   // File name of the store inside the user's data folder.
   static constexpr std::string_view kFileName = "prefs.sqlite3";
 
-  // Opens the store at `path`, creating it when missing. Never fails: bad or
-  // unavailable files are handled as described above.
+  // Opens the game's own store at `path`, creating it when missing. Never
+  // fails: bad, newer or unavailable files are handled as described above.
   explicit PreferenceStore(std::string path);
+  // Opens a store at a path the user named (a command-line option). What is
+  // not a store there (an empty path, a folder, a pipe, a device, a file that
+  // is not a good SQLite preference store) is refused: null, with `refusal`
+  // set to one line naming the path and the problem, and nothing changed.
+  // Otherwise the store behaves as the constructor's.
+  static std::unique_ptr<PreferenceStore> OpenGivenPath(std::string path, std::string& refusal);
   // A store that keeps its values in memory only (tests, the facade's fallback).
   static std::unique_ptr<PreferenceStore> InMemory();
   // The default store path inside `dataFolder` (the host passes SDL's
@@ -72,9 +94,11 @@ class PreferenceStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
 
-  // Each returns true once the change is on disk. On failure (disk full, I/O
-  // error) it logs one line and returns false, and the file keeps every value
-  // it held before the call.
+  // Each returns true once the change is on disk (for InMemory(), once it is
+  // made). On failure (disk full, I/O error, a lock held too long) it logs one
+  // line and returns false, and the file keeps every value it held before the
+  // call. A store whose file could not be used returns false every time: the
+  // change lasts for this run only.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   // Deleting a key that is not there succeeds.
@@ -83,21 +107,30 @@ class PreferenceStore {
 
   // The file path given at construction; empty for InMemory().
   const std::string& path() const { return m_path; }
-  // False when values live in memory only (InMemory(), or a file that was unavailable).
+  // False when values live in memory only (InMemory(), or a file that was
+  // newer or unavailable).
   bool IsPersistent() const;
 
  private:
-  struct StoredValue;
   struct InMemoryTag {};
   explicit PreferenceStore(InMemoryTag);
+  enum class Origin { kOwn, kGiven };
+  PreferenceStore(std::string path, Origin origin);
 
-  StoredValue Read(std::string_view key, std::string_view caller) const;
-  bool Finish(int code, std::string_view caller, std::optional<std::string_view> key);
+  void Open(Origin origin);
+  std::unique_ptr<store::SqliteDatabase> OpenPatiently(store::FileIdentity& identity, store::Problem& problem);
+
+  store::StoredValue Read(std::string_view key, std::string_view caller) const;
+  bool Finish(bool done, std::string_view caller, std::optional<std::string_view> key);
   void ReportOddValue(std::string_view key, std::string_view problem) const;
   void Report(std::string_view text) const;
 
   std::string m_path;
-  std::unique_ptr<PreferenceDatabase> m_database;
+  std::unique_ptr<store::SqliteDatabase> m_database;
+  // A file store running in memory: its writes report failure.
+  bool m_unsaved = false;
+  // Why a path the user named was not used; empty otherwise.
+  std::string m_refusal;
   // Keys whose stored value has been reported as unreadable (one line each).
   mutable std::unordered_set<std::string> m_reportedKeys;
   // A failing read is reported once, until a read succeeds again.

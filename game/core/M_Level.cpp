@@ -6,7 +6,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/M_Logic.h"
 #include "game/visuals/CameraPlayer.h"
-#include "engine/platform/Prefs.h"
+#include "game/core/PrefKeys.h"
 
 namespace game {
 
@@ -18,8 +18,8 @@ void M_Level::SetUp() {
   });
 }
 
-int M_Level::LevelNumber() { return engine::Prefs::GetInt("LevelNumber", 0); }
-void M_Level::SetLevelNumber(int value) { engine::Prefs::SetInt("LevelNumber", value); }
+int M_Level::LevelNumber() { return kLevelNumber.Get(); }
+void M_Level::SetLevelNumber(int value) { kLevelNumber.Set(value); }
 
 // A stored number may be anything (a hand-edited or damaged store): the
 // remainder is taken non-negative, so a negative number still picks a level.

@@ -3,16 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Prefs.h"
+#include "game/core/PrefKeys.h"
 
 namespace game {
 
-namespace {
-constexpr const char* kHapticKey = "HAPTIC";
-}
-
-bool M_Haptic::IsActive() { return engine::Prefs::GetInt(kHapticKey, 1) == 1; }
-void M_Haptic::SetActive(bool on) { engine::Prefs::SetInt(kHapticKey, on ? 1 : 0); }
+bool M_Haptic::IsActive() { return kHaptic.IsOn(); }
+void M_Haptic::SetActive(bool on) { kHaptic.SetOn(on); }
 
 void M_Haptic::Awake() {
   if (HapticButtonTransform) StoreInstance(this);

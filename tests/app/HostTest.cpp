@@ -170,6 +170,39 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   EXPECT_EQ(bad.output, "swaystack: unknown option '--fast' (see --help)\n");
 }
 
+TEST_F(HostTest, APrefsPathThatIsNoStoreIsRefusedAndLeftAsItIs) {
+  fs::create_directory(folder + "/saves");
+  std::FILE* inside = std::fopen((folder + "/saves/slot1").c_str(), "w");
+  ASSERT_NE(inside, nullptr);
+  std::fputs("a save", inside);
+  std::fclose(inside);
+  std::FILE* readme = std::fopen((folder + "/README.md").c_str(), "w");
+  ASSERT_NE(readme, nullptr);
+  std::fputs("# Notes\n", readme);
+  std::fclose(readme);
+  fs::permissions(folder + "/README.md", fs::perms(0644));
+  const struct {
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {folder + "/saves", "is a directory"},
+      {folder + "/README.md", "is not an SQLite database"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = Swaystack("--headless --frames 1 --prefs '" + c.path + "'");
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_EQ(run.output, "swaystack: --prefs \"" + c.path + "\": " + c.problem +
+                              "; refused, the file is left as it is\n");
+  }
+  EXPECT_EQ(fs::directory_iterator(folder + "/saves")->path().filename(), "slot1");
+  EXPECT_EQ(fs::file_size(folder + "/saves/slot1"), 6u);
+  EXPECT_EQ(fs::file_size(folder + "/README.md"), 8u);
+  EXPECT_EQ(fs::status(folder + "/README.md").permissions(), fs::perms(0644)) << "never narrowed before it is judged";
+  const RunResult empty = Swaystack("--headless --frames 1 --prefs ''");
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_EQ(empty.output, "swaystack: option --prefs: the file name is empty\n");
+}
+
 }  // namespace
 
 // The game carries its font beside the binary, so text still draws where the

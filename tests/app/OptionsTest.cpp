@@ -29,6 +29,7 @@ TEST(Options, BadInputNamesTheOptionAndTheProblem) {
       {{"--frames", "12abc"}, "option --frames: '12abc' is not a whole number of frames (0 or more)"},
       {{"--seed", "x"}, "option --seed: 'x' is not a non-negative whole number"},
       {{"--prefs", "--headless"}, "option --prefs: missing value"},
+      {{"--prefs", ""}, "option --prefs: the file name is empty"},
       {{"--size", "540"}, "option --size: '540' is not WIDTHxHEIGHT with each between 16 and 8192"},
       {{"--size", "0x960"}, "option --size: '0x960' is not WIDTHxHEIGHT with each between 16 and 8192"},
       {{"--fast"}, "unknown option '--fast' (see --help)"},
