@@ -3,10 +3,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Bind.h"
+#include "engine/core/MemberFunction.h"
 #include "engine/core/Object.h"
+#include "engine/core/detail/InvokeMethod.h"
 #include "engine/core/detail/SmallObjectPool.h"
 #include "engine/time/Routine.h"
 
@@ -61,10 +65,32 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
-  // --- delayed calls by method name ---
-  // Registers a method that Invoke can call by name.
+  // --- delayed calls ---
+  // Each call is its own pending call, due like a wait of `delaySeconds`. The
+  // method is named in one of two ways, freely mixed:
+  //  - by member pointer, checked by the compiler, nothing to register:
+  //    Invoke(&Door::Open, 0.5f), or ENGINE_INVOKE(Open, 0.5f) inside the
+  //    class; CancelInvoke(&Door::Open) and IsInvoking(&Door::Open) name it alike.
+  //  - by a name registered with RegisterInvokable: Invoke("Open", 0.5f).
+  //    ENGINE_INVOKABLE(Open) registers &Door::Open under "Open". A name that is
+  //    not registered logs one line at the call, so register in the constructor
+  //    or in Awake.
+  // A method registered by pointer answers to both: CancelInvoke("Open") also
+  // cancels Invoke(&Door::Open, ...) and the other way round.
+  template <typename M>
+    requires std::is_member_function_pointer_v<M>
+  void Invoke(M method, float delaySeconds);
+  template <typename M>
+    requires std::is_member_function_pointer_v<M>
+  void CancelInvoke(M method);
+  template <typename M>
+    requires std::is_member_function_pointer_v<M>
+  bool IsInvoking(M method) const;
+  template <typename M>
+    requires std::is_member_function_pointer_v<M>
+  void RegisterInvokable(std::string name, M method);
+  // Registers any callable under a name (replacing an earlier one of that name).
   void RegisterInvokable(std::string name, std::function<void()> method);
-  // Each call is its own pending call, due like a wait of `delaySeconds`.
   void Invoke(std::string_view name, float delaySeconds);
   void CancelInvoke();
   void CancelInvoke(std::string_view name);
@@ -83,7 +109,22 @@ class Component : public Object {
   friend class Scene;
   friend class Engine;
   friend class Scheduler;
+  struct Invokable {
+    std::string name;
+    std::function<void()> call;
+    core_detail::InvokeMethod method;  // set when registered by member pointer
+  };
   const std::function<void()>* FindInvokable(std::string_view name) const;
+  const Invokable* InvokableNamed(std::string_view name) const;
+  const Invokable* InvokableOf(const core_detail::InvokeMethod& method) const;
+  void AddInvokable(std::string name, std::function<void()> call, core_detail::InvokeMethod method);
+  // The method as a key, or an empty one (logged) when this component is not of its class.
+  template <typename M>
+  core_detail::InvokeMethod MethodOf(M method, std::string_view what) const;
+  void LogNotOfMethodClass(std::string_view what) const;
+  void ScheduleMethod(const core_detail::InvokeMethod& method, float delaySeconds);
+  void CancelMethod(const core_detail::InvokeMethod& method);
+  bool IsInvokingMethod(const core_detail::InvokeMethod& method) const;
 
   // Hot fields first: the frame loop reads the flags of every component
   // every phase, so they share the cache line of the vtable pointer.
@@ -97,11 +138,60 @@ class Component : public Object {
   GameObject* m_gameObject = nullptr;
   std::uint32_t m_routineCount = 0;  // kept by the scheduler, so owners without any skip its scans
   std::uint32_t m_invokeCount = 0;
-  using Invokables = std::vector<std::pair<std::string, std::function<void()>>>;
+  using Invokables = std::vector<Invokable>;
   std::unique_ptr<Invokables> m_invokables;  // most components register none
 };
 
+template <typename M>
+core_detail::InvokeMethod Component::MethodOf(M method, std::string_view what) const {
+  using C = typename MemberFunction<M>::Class;
+  static_assert(std::is_base_of_v<Component, C>, "Invoke: the method must belong to a component class");
+  static_assert(MemberFunction<M>::kArity == 0,
+                "Invoke: a delayed call passes nothing, so the method takes no parameters");
+  if (dynamic_cast<const C*>(this) == nullptr) {
+    LogNotOfMethodClass(what);
+    return {};
+  }
+  return core_detail::InvokeMethod::Of(method);
+}
+
+template <typename M>
+  requires std::is_member_function_pointer_v<M>
+void Component::Invoke(M method, float delaySeconds) {
+  if (const auto m = MethodOf(method, "Invoke")) ScheduleMethod(m, delaySeconds);
+}
+
+template <typename M>
+  requires std::is_member_function_pointer_v<M>
+void Component::CancelInvoke(M method) {
+  if (const auto m = MethodOf(method, "CancelInvoke")) CancelMethod(m);
+}
+
+template <typename M>
+  requires std::is_member_function_pointer_v<M>
+bool Component::IsInvoking(M method) const {
+  const auto m = MethodOf(method, "IsInvoking");
+  return m && IsInvokingMethod(m);
+}
+
+template <typename M>
+  requires std::is_member_function_pointer_v<M>
+void Component::RegisterInvokable(std::string name, M method) {
+  const auto m = MethodOf(method, "RegisterInvokable");
+  if (!m) return;
+  AddInvokable(std::move(name), [this, m] { m.Call(*this); }, m);
+}
+
 }  // namespace engine
 
-// The template members above are defined in GameObject.h, which needs Component complete.
+// Inside a component's member function: a delayed call of one of its methods,
+// the name written once and checked by the compiler. ENGINE_INVOKE(HandOpen, 0.5f)
+// is Invoke(&ThisClass::HandOpen, 0.5f).
+#define ENGINE_INVOKE(method, delaySeconds) \
+  this->Invoke(&std::remove_cvref_t<decltype(*this)>::method, (delaySeconds))
+// Registers a method under its own name: ENGINE_INVOKABLE(HandOpen) is
+// RegisterInvokable("HandOpen", &ThisClass::HandOpen).
+#define ENGINE_INVOKABLE(method) this->RegisterInvokable(#method, &std::remove_cvref_t<decltype(*this)>::method)
+
+// GetComponent and its kin above are defined in GameObject.h, which needs Component complete.
 #include "engine/core/GameObject.h"

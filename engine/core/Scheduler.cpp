@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,8 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
   RoutineSlot& s = m_routines[slot];
   s.handle = handle;
   s.owner = owner.id();
+  const ObjectId self{handle.promise().selfIndex, handle.promise().selfGeneration};
+  s.self = self == owner.id() ? ObjectId{} : self;
   s.running = false;
   s.stopRequested = false;
   s.waiters.clear();
@@ -87,6 +90,10 @@ std::uint32_t Scheduler::SlotOf(std::coroutine_handle<> h) const {
 
 void Scheduler::Resume(std::uint32_t slot) {
   RoutineSlot& s = m_routines[slot];
+  if (s.self && ResolveObject(s.self) == nullptr) {
+    Finish(slot);  // its own component is gone: its frame must not run again
+    return;
+  }
   auto handle = s.handle;
   s.running = true;
   handle.resume();
@@ -109,6 +116,7 @@ void Scheduler::Finish(std::uint32_t slot) {
   ++s.waitToken;
   if (Component* owner = OwnerOf(s.owner)) --owner->m_routineCount;
   s.owner = {};
+  s.self = {};
   --m_liveRoutines;
   m_freeRoutines.push_back(slot);
   handle.destroy();
@@ -134,7 +142,7 @@ void Scheduler::WaitFor(std::coroutine_handle<> h, RoutineHandle other) {
 
 // --- delayed calls ---
 
-void Scheduler::Invoke(Component& owner, std::string name, double delay) {
+void Scheduler::Invoke(Component& owner, std::string name, core_detail::InvokeMethod method, double delay) {
   std::uint32_t slot;
   if (!m_freeInvokes.empty()) {
     slot = m_freeInvokes.back();
@@ -146,17 +154,22 @@ void Scheduler::Invoke(Component& owner, std::string name, double delay) {
   InvokeSlot& s = m_invokes[slot];
   s.owner = owner.id();
   s.name = std::move(name);
+  s.method = method;
   s.live = true;
   ++owner.m_invokeCount;
   if (!(delay >= 0.0)) delay = 0.0;
   Push({m_now + delay, m_frame + 1, m_seq++, slot, s.generation, true});
 }
 
-void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
+bool Scheduler::Matches(const InvokeSlot& s, const core_detail::InvokeKey* key) {
+  return key == nullptr || (!key->name.empty() && s.name == key->name) || (key->method && s.method == key->method);
+}
+
+void Scheduler::CancelInvoke(const Component& owner, const core_detail::InvokeKey* key) {
   if (owner.m_invokeCount == 0) return;
   for (std::uint32_t i = 1; i < m_invokes.size(); ++i) {
     InvokeSlot& s = m_invokes[i];
-    if (!s.live || s.owner != owner.id() || (name && s.name != *name)) continue;
+    if (!s.live || s.owner != owner.id() || !Matches(s, key)) continue;
     s.live = false;
     ++s.generation;
     if (Component* c = OwnerOf(s.owner)) --c->m_invokeCount;
@@ -164,11 +177,11 @@ void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
   }
 }
 
-bool Scheduler::IsInvoking(const Component& owner, const std::string* name) const {
+bool Scheduler::IsInvoking(const Component& owner, const core_detail::InvokeKey* key) const {
   if (owner.m_invokeCount == 0) return false;
   for (std::uint32_t i = 1; i < m_invokes.size(); ++i) {
     const InvokeSlot& s = m_invokes[i];
-    if (s.live && s.owner == owner.id() && (!name || s.name == *name)) return true;
+    if (s.live && s.owner == owner.id() && Matches(s, key)) return true;
   }
   return false;
 }
@@ -182,11 +195,21 @@ void Scheduler::RunInvoke(std::uint32_t slot) {
   InvokeSlot& s = m_invokes[slot];
   Component* owner = OwnerOf(s.owner);
   const std::string name = std::move(s.name);
+  const core_detail::InvokeMethod direct = std::exchange(s.method, {});
   s.live = false;
   ++s.generation;
   m_freeInvokes.push_back(slot);
   if (!owner) return;
   --owner->m_invokeCount;
+  if (direct) {
+    const ObjectId ownerId = owner->id();
+    try {
+      direct.Call(*owner);  // checked to be of the method's class when it was scheduled
+    } catch (const StaleRefError& error) {
+      ReportStaleReach(OwnerOf(ownerId), "Invoke " + (name.empty() ? std::string("method") : name), error);
+    }
+    return;
+  }
   if (const auto* method = owner->FindInvokable(name)) {
     const std::function<void()> call = *method;  // the call may unregister or destroy the owner
     const ObjectId ownerId = owner->id();

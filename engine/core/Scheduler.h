@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/detail/InvokeMethod.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -31,9 +32,12 @@ class Scheduler {
   void StopAll(const Component& owner);
   bool IsRunning(RoutineHandle handle) const;
 
-  void Invoke(Component& owner, std::string name, double delay);
-  void CancelInvoke(const Component& owner, const std::string* name);
-  bool IsInvoking(const Component& owner, const std::string* name) const;
+  // A pending call of `method` when it is set, else of the method registered
+  // under `name` when it falls due. The name (may be empty) also identifies it.
+  void Invoke(Component& owner, std::string name, core_detail::InvokeMethod method, double delay);
+  // The owner's pending calls that match the key by name or by method; all of them for nullptr.
+  void CancelInvoke(const Component& owner, const core_detail::InvokeKey* key);
+  bool IsInvoking(const Component& owner, const core_detail::InvokeKey* key) const;
 
   // Called by the awaitables from inside a running routine.
   void WaitSeconds(std::coroutine_handle<> h, double seconds);
@@ -57,6 +61,7 @@ class Scheduler {
   struct RoutineSlot {
     std::coroutine_handle<Routine::promise_type> handle;
     ObjectId owner;
+    ObjectId self;  // a member routine's own component when that is not the owner: it ends with it too
     std::uint32_t generation = 1;
     bool running = false;        // inside resume()
     bool stopRequested = false;  // destroy once it suspends
@@ -66,6 +71,7 @@ class Scheduler {
   struct InvokeSlot {
     ObjectId owner;
     std::string name;
+    core_detail::InvokeMethod method;
     std::uint32_t generation = 1;
     bool live = false;
   };
@@ -89,6 +95,7 @@ class Scheduler {
   void Finish(std::uint32_t slot);
   void Push(const DueItem& item);
   void RunInvoke(std::uint32_t slot);
+  static bool Matches(const InvokeSlot& s, const core_detail::InvokeKey* key);
 
   std::vector<RoutineSlot> m_routines{1};
   std::vector<std::uint32_t> m_freeRoutines;

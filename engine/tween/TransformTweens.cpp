@@ -5,24 +5,6 @@
 namespace engine {
 namespace {
 
-// The getters and setters go through a handle: the tween checks its target
-// before every advance, and the handle keeps a stray call harmless too.
-using Getter = Vector3 (Transform::*)() const;
-using Setter = void (Transform::*)(const Vector3&);
-
-TweenGetter<Vector3> Read(Transform& transform, Getter getter) {
-  return [ref = Ref<Transform>(transform), getter] {
-    Transform* t = ref.Get();
-    return t ? (t->*getter)() : Vector3(0);
-  };
-}
-
-TweenSetter<Vector3> Write(Transform& transform, Setter setter) {
-  return [ref = Ref<Transform>(transform), setter](Vector3 v) {
-    if (Transform* t = ref.Get()) (t->*setter)(v);
-  };
-}
-
 Tween Tied(Tween tween, Transform& transform) {
   tween.SetTarget(transform.id());
   return tween;
@@ -31,39 +13,28 @@ Tween Tied(Tween tween, Transform& transform) {
 }  // namespace
 
 Tween TweenMove(Transform& transform, const Vector3& end, float duration) {
-  return Tied(Tweens::To<Vector3>(Read(transform, &Transform::position), Write(transform, &Transform::SetPosition),
-                                  end, duration),
-              transform);
+  return Tweens::To(transform, &Transform::position, &Transform::SetPosition, end, duration);
 }
 
 Tween TweenLocalMove(Transform& transform, const Vector3& end, float duration) {
-  return Tied(Tweens::To<Vector3>(Read(transform, &Transform::localPosition),
-                                  Write(transform, &Transform::SetLocalPosition), end, duration),
-              transform);
+  return Tweens::To(transform, &Transform::localPosition, &Transform::SetLocalPosition, end, duration);
 }
 
 Tween TweenRotate(Transform& transform, const Vector3& endDegrees, float duration) {
-  return Tied(Tweens::EulerTo(Read(transform, &Transform::eulerAngles), Write(transform, &Transform::SetEulerAngles),
-                              endDegrees, duration),
-              transform);
+  return Tweens::EulerTo(transform, &Transform::eulerAngles, &Transform::SetEulerAngles, endDegrees, duration);
 }
 
 Tween TweenLocalRotate(Transform& transform, const Vector3& endDegrees, float duration) {
-  return Tied(Tweens::EulerTo(Read(transform, &Transform::localEulerAngles),
-                              Write(transform, &Transform::SetLocalEulerAngles), endDegrees, duration),
-              transform);
+  return Tweens::EulerTo(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, endDegrees,
+                         duration);
 }
 
 Tween TweenScale(Transform& transform, const Vector3& end, float duration) {
-  return Tied(Tweens::To<Vector3>(Read(transform, &Transform::localScale), Write(transform, &Transform::SetLocalScale),
-                                  end, duration),
-              transform);
+  return Tweens::To(transform, &Transform::localScale, &Transform::SetLocalScale, end, duration);
 }
 
 Tween TweenBlendableMoveBy(Transform& transform, const Vector3& change, float duration) {
-  return Tied(Tweens::BlendableBy<Vector3>(Read(transform, &Transform::position),
-                                           Write(transform, &Transform::SetPosition), change, duration),
-              transform);
+  return Tweens::BlendableBy(transform, &Transform::position, &Transform::SetPosition, change, duration);
 }
 
 Tween TweenBlendableRotateBy(Transform& transform, const Vector3& changeDegrees, float duration) {
@@ -76,9 +47,7 @@ Tween TweenBlendableRotateBy(Transform& transform, const Vector3& changeDegrees,
 }
 
 Tween TweenBlendableScaleBy(Transform& transform, const Vector3& change, float duration) {
-  return Tied(Tweens::BlendableBy<Vector3>(Read(transform, &Transform::localScale),
-                                           Write(transform, &Transform::SetLocalScale), change, duration),
-              transform);
+  return Tweens::BlendableBy(transform, &Transform::localScale, &Transform::SetLocalScale, change, duration);
 }
 
 }  // namespace engine

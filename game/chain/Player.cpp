@@ -117,14 +117,7 @@ void Player::LateUpdate() {
 
 void Player::TweenMovementSpeed() {
   if (speedTween.IsPlaying()) return;
-  const engine::Ref<Player> self = this;
-  speedTween = engine::Tweens::To<float>(
-      [self] { return self ? self->movementSpeed : 0.0f; },
-      [self](float v) {
-        if (Player* p = self.Get()) p->movementSpeed = v;
-      },
-      movementSpeed * 0.25f, 0.5f);
-  speedTween.SetTarget(*this);
+  speedTween = engine::Tweens::To(*this, &Player::movementSpeed, movementSpeed * 0.25f, 0.5f);
   if (const M_Ease* ease = M_Ease::I()) speedTween.SetEase(ease->speedEase);
 }
 

@@ -23,7 +23,7 @@ const char* Level::ProgressionName(Progression p) {
 
 void Level::Awake() {
   M_Level::I()->CurrentLevel = this;
-  RegisterInvokable("Progress", [this] { Progress(); });
+  ENGINE_INVOKABLE(Progress);
 }
 
 void Level::Start() { Progress(); }

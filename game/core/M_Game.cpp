@@ -40,7 +40,7 @@ std::string LevelText() { return std::to_string(M_Level::LevelNumber()); }
 
 void M_Game::SetUp() {
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
-  RegisterInvokable("HandOpen", [this] { HandOpen(); });
+  ENGINE_INVOKABLE(HandOpen);
 }
 
 void M_Game::Start() {

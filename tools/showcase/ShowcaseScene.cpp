@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Bind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
@@ -263,14 +264,12 @@ void BuildSplash() {
   mask.SetSize(Vector2(kMaskDiameter));
   hole.transform().SetLocalScale(Vector3(0.0f));
   const float open = static_cast<float>(SplashOpenScale());
-  auto pop = std::make_shared<AudioClip>(ClipSynth::Pop());
+  audio.clip = std::make_shared<AudioClip>(ClipSynth::Pop());
   TweenScale(hole.transform(), Vector3(open), kSplashOpenSeconds)
       .SetEase(Ease::Linear)
       .SetDelay(kSplashDelay)
       .SetTarget(hole)
-      .OnComplete([pop, source = Ref<AudioSource>(audio)] {
-        if (source != nullptr) source->PlayOneShot(*pop);
-      });
+      .OnComplete(Bind(audio, &AudioSource::Play));
 }
 
 // --- the user interface ---
@@ -312,13 +311,7 @@ void BuildTopBar(RectTransform& root) {
   UiImage& fill = Picture(fillRect, "panel", {1.0f, 0.82f, 0.2f, 1.0f}, true);
   fill.SetFillMethod(UiImage::FillMethod::Horizontal);
   fill.SetFillAmount(0.0f);
-  Ref<UiImage> target(fill);
-  Tweens::To<float>([target] { return target != nullptr ? target->fillAmount() : 0.0f; },
-                    [target](float v) {
-                      if (target != nullptr) target->SetFillAmount(v);
-                    },
-                    0.8f, 2.0f)
-      .SetTarget(fill);
+  Tweens::To(fill, &UiImage::fillAmount, &UiImage::SetFillAmount, 0.8f, 2.0f);
 }
 
 void BuildControls(RectTransform& root) {
@@ -349,10 +342,8 @@ void BuildControls(RectTransform& root) {
   Button& button = buttonRect.gameObject().AddComponent<Button>();
   Label(buttonRect, "Button Text", "Tap", 56, TextAnchor::MiddleCenter);
   AudioSource& audio = buttonRect.gameObject().AddComponent<AudioSource>();
-  auto click = std::make_shared<AudioClip>(ClipSynth::Click());
-  button.onClick.AddListener([click, source = Ref<AudioSource>(audio)] {
-    if (source != nullptr) source->PlayOneShot(*click);
-  });
+  audio.clip = std::make_shared<AudioClip>(ClipSynth::Click());
+  button.onClick.AddListener(Bind(audio, &AudioSource::Play));
 
   // A slider, left, above the joystick.
   RectTransform& sliderRect = Box("Slider", root, {0, 0}, {0, 0}, {0, 0}, {60, 660}, {400, 36});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -174,6 +177,59 @@ TEST_F(Routines, DueItemsRunInTheOrderTheyFallDue) {
   c.Invoke("Early", 0.01f);
   engine.RunFrames(6);  // both are due by frame 4, and run in their due order
   EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late"}));
+}
+
+// What the compiler lets a routine take: values it owns, and a member
+// routine's own component as the implicit object parameter (listed first).
+static_assert(SafeRoutineParameters<>);
+static_assert(SafeRoutineParameters<Runner&, int, std::string, Ref<Transform>, Vector3, std::vector<float>>);
+static_assert(SafeRoutineParameters<const Runner&, float>);
+static_assert(SafeRoutineParameters<const char*, int*>);  // other pointers (a literal, a static table) are allowed
+// ... and what it refuses: references, raw pointers to engine objects, views.
+static_assert(!SafeRoutineParameters<Runner&, const std::string&>);
+static_assert(!SafeRoutineParameters<Runner&, int&>);
+static_assert(!SafeRoutineParameters<Runner&, std::vector<float>&&>);
+static_assert(!SafeRoutineParameters<Runner&, Transform*>);
+static_assert(!SafeRoutineParameters<Runner&, const Component*>);
+static_assert(!SafeRoutineParameters<Runner&, std::string_view>);
+static_assert(!SafeRoutineParameters<Runner&, Runner&>);  // only the first may be a component
+static_assert(!SafeRoutineParameters<std::vector<float>&>);  // a member of a class that is not a component
+
+// Parameters by value and by handle, read after waits.
+struct Courier : Component {
+  std::vector<std::string> log;
+  Routine Deliver(std::string parcel, Ref<Transform> to, int tries) {
+    for (int i = 0; i < tries; ++i) {
+      co_await WaitForSeconds(0.05f);
+      log.push_back(parcel + (to != nullptr ? " to " + to->gameObject().name() : " to nobody"));
+    }
+  }
+};
+
+TEST_F(Routines, ByValueAndRefParametersStayValidAcrossWaits) {
+  auto& courier = test::MakeObject("courier").AddComponent<Courier>();
+  GameObject& house = test::MakeObject("house");
+  {
+    std::string parcel = "a parcel too long to fit in place";  // on the heap, and gone after this block
+    courier.StartRoutine(courier.Deliver(parcel, Ref<Transform>(house.transform()), 2));
+  }
+  engine.RunFrames(6);
+  DestroyImmediate(house);
+  engine.RunFrames(6);
+  EXPECT_EQ(courier.log, (std::vector<std::string>{"a parcel too long to fit in place to house",
+                                                   "a parcel too long to fit in place to nobody"}));
+}
+
+TEST_F(Routines, AMemberRoutineStartedOnAnotherComponentEndsWithItsOwn) {
+  auto& courier = test::MakeObject("courier").AddComponent<Courier>();
+  GameObject& house = test::MakeObject("house");
+  runner.StartRoutine(courier.Deliver("late", Ref<Transform>(house.transform()), 3));  // owned by the runner
+  runner.StartRoutine(runner.Frames(20));
+  engine.RunFrames(6);
+  EXPECT_EQ(courier.log.size(), 1u);
+  DestroyImmediate(courier.gameObject());
+  engine.RunFrames(12);  // its frame is not resumed into the destroyed courier
+  EXPECT_EQ(engine.scheduler().runningRoutines(), 1u) << "the runner's own routine goes on";
 }
 
 }  // namespace
