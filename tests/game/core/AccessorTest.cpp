@@ -5,6 +5,7 @@
 #include "game/core/Holders.h"
 #include "game/core/M_Logic.h"
 #include "game/core/M_Prefabs.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using namespace game;
@@ -24,8 +25,9 @@ struct EarlyAsker : Component {
 };
 
 struct Accessors : ::testing::Test {
-  LogCapture log;  // outlives the engine
-  Engine engine;
+  test_support::HeadlessGame game;  // its log capture outlives its engine
+  LogCapture& log = game.log();
+  Engine& engine = game.engine();
   ~Accessors() override {
     M_Logic::II = nullptr;
     M_FoundOnUse::II = nullptr;
