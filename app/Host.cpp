@@ -6,29 +6,22 @@
 #include <random>
 #include <thread>
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputBackend.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/GamepadRumbleHaptics.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/JsonLinesAnalytics.h"
-#include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Prefs.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowEventPump.h"
-#include "engine/time/Random.h"
-#include "engine/core/Time.h"
-#include "engine/tween/TweenSystem.h"
+#include "engine/runtime/EngineAssembly.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "tools/demos/Demo.h"
+#include "tools/showcase/ShowcaseRun.h"
 #include "tools/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -37,7 +30,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kLongestFrame = 0.1;  // seconds; a stall never becomes a leap
 constexpr int kPausePollMs = 15;
 
 const char* ModeName(HostMode mode) {
@@ -57,38 +49,15 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-// Declared in the order they must come up; they go down in reverse, so the
-// services outlive the engine and the systems go before the engine.
+// Declared in the order they must come up; they go down in reverse: the
+// event plumbing first, then the assembly (which tears the engine down and
+// uninstalls its services), and the drawing device last.
 struct Host::Parts {
   RenderDevice device;
-  std::unique_ptr<Device> platform;
-  std::unique_ptr<PreferenceStore> prefs;
-  std::unique_ptr<JsonLinesAnalytics> analytics;
-  std::unique_ptr<GamepadRumbleHaptics> haptics;
-  std::unique_ptr<MixerAudioOutput> mixer;
-  SilentAudioOutput silent;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<TweenSystem> tweens;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<UiEventSystem> ui;
-  std::unique_ptr<RenderSystem> render;
+  std::unique_ptr<EngineAssembly> assembly;
+  const demos::Demo* demo = nullptr;
   std::unique_ptr<SdlInputBackend> backend;
   WindowEventPump pump;
-
-  ~Parts() {
-    backend.reset();
-    render.reset();
-    ui.reset();
-    input.reset();
-    tweens.reset();
-    engine.reset();
-    Audio::Install(nullptr);
-    Haptics::Install(nullptr);
-    Analytics::Install(nullptr);
-    Prefs::Install(nullptr);
-    Device::Install(nullptr);
-    SetLogFile("");
-  }
 };
 
 std::string Describe(const RunReport& r) {
@@ -96,7 +65,7 @@ std::string Describe(const RunReport& r) {
                      " frames (" + Seconds(r.gameSeconds) + " s of game time at " +
                      std::to_string(r.targetFrameRate) + " fps), seed " + std::to_string(r.seed) + ", " +
                      std::to_string(r.width) + " x " + std::to_string(r.height) +
-                     " screen: engine showcase with " + std::to_string(r.objects) + " objects, ";
+                     " screen: " + r.scene + " with " + std::to_string(r.objects) + " objects, ";
   if (r.soundsPlayed >= 0) {
     line += std::to_string(r.soundsPlayed) + (r.soundsPlayed == 1 ? " sound" : " sounds") + " played, ";
   }
@@ -111,8 +80,16 @@ Host::Host(Options options) : m_options(std::move(options)), m_parts(std::make_u
 Host::~Host() = default;
 
 int Host::Run() {
+  if (!m_options.demo.empty()) {
+    m_parts->demo = demos::FindDemo(m_options.demo);
+    if (m_parts->demo == nullptr) {
+      std::fprintf(stderr, "swaystack: no demo named '%s' (demos: %s)\n", m_options.demo.c_str(),
+                   demos::DemoNames().c_str());
+      return 2;
+    }
+  }
+  if (!CheckPrefsPath()) return 2;  // before a window opens
   ChooseMode();
-  if (!InstallServices()) return 2;
   StartEngine();
   if (m_report.mode == HostMode::Window) {
     ConnectInput();
@@ -147,62 +124,46 @@ void Host::ChooseMode() {
   if (m_report.mode == HostMode::Headless) Log("Host: no window could be opened; running headless instead");
 }
 
-bool Host::InstallServices() {
-  Parts& p = *m_parts;
-  p.platform = std::make_unique<Device>();
-  Device::Install(p.platform.get());
-  const std::string& data = p.platform->UserDataFolder();
-  SetLogFile(data + "swaystack.log");
+// A store named on the command line must be a store: anything else is
+// refused and left exactly as it was (only the game's own default store is
+// ever set aside).
+bool Host::CheckPrefsPath() const {
+  if (m_options.prefsPath.empty()) return true;
   std::string refusal;
-  p.prefs = m_options.prefsPath.empty() ? std::make_unique<PreferenceStore>(PreferenceStore::DefaultPath(data))
-                                        : PreferenceStore::OpenGivenPath(m_options.prefsPath, refusal);
-  if (!p.prefs) {
-    std::fprintf(stderr, "swaystack: --prefs %s\n", refusal.c_str());
-    return false;
-  }
-  Prefs::Install(p.prefs.get());
-  p.analytics = std::make_unique<JsonLinesAnalytics>(data + std::string(JsonLinesAnalytics::kFileName));
-  Analytics::Install(p.analytics.get());
-  if (m_report.mode == HostMode::Window) {
-    p.haptics = std::make_unique<GamepadRumbleHaptics>();
-    Haptics::Install(p.haptics.get());
-    p.mixer = std::make_unique<MixerAudioOutput>();
-    Audio::Install(p.mixer.get());
-  } else {
-    Audio::Install(&p.silent);
-  }
-  return true;
+  if (PreferenceStore::OpenGivenPath(m_options.prefsPath, refusal)) return true;
+  std::fprintf(stderr, "swaystack: --prefs %s\n", refusal.c_str());
+  return false;
 }
 
+// Desktop services in every mode; without a window, sound is the silent
+// output that counts what was played, haptics only record (no gamepad is
+// woken), and every frame is exactly 1 / target frame rate.
 void Host::StartEngine() {
   Parts& p = *m_parts;
-  p.engine = std::make_unique<Engine>();
-  p.tweens = std::make_unique<TweenSystem>();
-  p.input = std::make_unique<InputSystem>();
-  p.ui = std::make_unique<UiEventSystem>();
-  p.engine->AddSystem(*p.input);  // before the UI: a frame's finger events come before its pointer events
-  p.engine->AddSystem(*p.ui);
-  if (m_report.mode == HostMode::Headless) {
-    if (m_options.sizeGiven) {
-      Screen::SetSize(m_options.width, m_options.height);
-    } else {
-      Screen::ResetToDefault();
-    }
-  } else {
-    p.render = std::make_unique<RenderSystem>(p.device);
-  }
+  const Options& o = m_options;
   const bool window = m_report.mode == HostMode::Window;
-  m_report.seed = m_options.seed.value_or(window ? std::random_device{}() : kDefaultSeed);
-  Random::InitState(m_report.seed);
-  Time::SetTargetFrameRate(showcase::kTargetFrameRate);
-  p.engine->SetSceneBuilder(0, [] { showcase::BuildShowcaseScene(); });
-  p.engine->LoadScene(0);
+  m_report.seed = o.seed.value_or(window ? std::random_device{}() : kDefaultSeed);
+  AssemblySettings settings = showcase::RunSettings(m_report.mode == HostMode::Headless ? nullptr : &p.device,
+                                                    AssemblySettings::Desktop(), m_report.seed);
+  if (!window) {
+    settings.frameTime = FrameTime::Fixed;
+    settings.audio = Backend::Recording;
+    settings.haptics = Backend::Recording;
+  }
+  if (m_report.mode == HostMode::Headless && o.sizeGiven) {
+    settings.screenWidth = o.width;
+    settings.screenHeight = o.height;
+  }
+  settings.prefsPath = o.prefsPath;
+  p.assembly = std::make_unique<EngineAssembly>(settings);
+  p.assembly->LoadScene(p.demo ? p.demo->build : showcase::SceneBuilder());
+  m_report.scene = p.demo ? "demo " + p.demo->name : "engine showcase";
 }
 
 void Host::ConnectInput() {
   Parts& p = *m_parts;
-  p.backend = std::make_unique<SdlInputBackend>(p.input->state());
-  UiEventSystem* ui = p.ui.get();
+  p.backend = std::make_unique<SdlInputBackend>(p.assembly->input().state());
+  UiEventSystem* ui = &p.assembly->ui();
   p.backend->SetPointerTarget({
       [ui](int id, const Vector2& at) { ui->InjectPointerDown(id, at); },
       [ui](int id, const Vector2& at) { ui->InjectPointerMove(id, at); },
@@ -218,11 +179,11 @@ void Host::ConnectInput() {
 }
 
 void Host::RunFixedFrames() {
-  Parts& p = *m_parts;
+  EngineAssembly& run = *m_parts->assembly;
   const std::int64_t frames = m_options.frames.value_or(kDefaultFrames);
   for (std::int64_t i = 0; i < frames; ++i) {
-    if (p.render && i + 1 == frames) p.render->CaptureNextFrame();
-    p.engine->Frame();
+    if (run.render() && i + 1 == frames) run.render()->CaptureNextFrame();
+    run.Frame();
   }
   m_report.frames = frames;
 }
@@ -230,21 +191,20 @@ void Host::RunFixedFrames() {
 void Host::RunWindowFrames() {
   using Clock = std::chrono::steady_clock;
   Parts& p = *m_parts;
+  EngineAssembly& run = *p.assembly;
   const std::int64_t limit = m_options.frames.value_or(-1);
-  int pausesSeen = p.engine->pauseRequests();
-  Clock::time_point last = Clock::now();
-  Clock::time_point next = last;
+  int pausesSeen = run.engine().pauseRequests();
+  run.RestartFrameClock();  // building the scene is no frame
+  Clock::time_point next = Clock::now();
   while (limit < 0 || m_report.frames < limit) {
     if (p.pump.Pump().quit) break;
-    if (p.engine->pauseRequests() != pausesSeen) {
-      pausesSeen = p.engine->pauseRequests();
+    if (run.engine().pauseRequests() != pausesSeen) {
+      pausesSeen = run.engine().pauseRequests();
       if (!WaitWhilePaused()) break;
-      last = next = Clock::now();
+      run.RestartFrameClock();
+      next = Clock::now();
     }
-    const Clock::time_point now = Clock::now();
-    const double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
-    last = now;
-    p.engine->Frame(dt);
+    run.Frame();  // the real time since the last frame, at most 0.1 s
     ++m_report.frames;
     // The budget is read every frame: the game may change its target rate.
     const double budget = 1.0 / std::max(1, Time::targetFrameRate());
@@ -269,20 +229,24 @@ bool Host::WaitWhilePaused() {
 
 int Host::Finish() {
   Parts& p = *m_parts;
+  EngineAssembly& run = *p.assembly;
   RunReport& r = m_report;
-  r.gameSeconds = p.engine->time().time;
+  r.gameSeconds = run.engine().time().time;
   r.targetFrameRate = Time::targetFrameRate();
-  r.objects = p.engine->scene().objectCount();
-  r.soundsPlayed = p.mixer ? -1 : p.silent.TotalPlays();
+  r.objects = run.engine().scene().objectCount();
+  const SilentAudioOutput* silent = run.recordedAudio();
+  r.soundsPlayed = silent ? silent->TotalPlays() : -1;
   r.width = Screen::width();
   r.height = Screen::height();
-  if (p.render) r.drawCalls = p.render->Stats().drawCalls;
+  RenderSystem* render = run.render();
+  if (render) r.drawCalls = render->Stats().drawCalls;
+  if (p.demo) r.demoReport = p.demo->describe();
   int code = 0;
   if (r.mode == HostMode::Screenshot) {
-    if (!p.render->HasCapture()) {
+    if (!render->HasCapture()) {
       Log("Host: no frame was drawn, so no picture was written (--frames 0?)");
       code = 1;
-    } else if (WritePng(m_options.screenshotPath, p.render->CapturedFrame())) {
+    } else if (WritePng(m_options.screenshotPath, render->CapturedFrame())) {
       r.screenshot = m_options.screenshotPath;
     } else {
       code = 1;  // WritePng said why
@@ -290,8 +254,10 @@ int Host::Finish() {
   }
   if (r.mode == HostMode::Window) {
     Log("Host: window closed after " + std::to_string(r.frames) + " frames");
+    if (!r.demoReport.empty()) Log(r.demoReport);
   } else {
     std::printf("%s\n", Describe(r).c_str());
+    if (!r.demoReport.empty()) std::printf("%s\n", r.demoReport.c_str());
     std::fflush(stdout);
   }
   return code;

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop host: it owns the engine, its systems and the real services,
-// runs the scene (the engine showcase until the game exists) and drives the
-// frames.
+// The desktop host: it owns the engine assembly (every system, physics
+// included, and the real services), runs the scene (the engine showcase
+// until the game exists, or a demo named by --demo) and drives the frames.
 //
 // Three ways to run:
 //  - window: an SDL window with an OpenGL 3.3 core context (the --size in
@@ -18,7 +18,8 @@
 //  - screenshot (--screenshot FILE): like headless, but drawn through an
 //    offscreen context of --size pixels; the last frame is saved as a PNG.
 // Runs without a window end after --frames N (600 by default) and print one
-// line of what they did to standard output.
+// line of what they did to standard output; a demo's run adds a line of what
+// its scene did.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,12 +37,14 @@ struct RunReport {
   double gameSeconds = 0.0;
   int targetFrameRate = 0;
   std::uint64_t seed = 0;
+  std::string scene;  // "engine showcase" or "demo NAME"
   std::size_t objects = 0;
   int soundsPlayed = 0;  // counted by the silent output; -1 when sound was real
   int drawCalls = 0;  // in the last frame drawn
   std::string screenshot;  // the file written, or empty
   int width = 0;  // of the screen (or the picture)
   int height = 0;
+  std::string demoReport;  // what the demo's scene did (its describe()), or empty
 };
 
 // The line a run without a window prints at its end.
@@ -57,15 +60,16 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // Runs to the end; returns the process's exit code (0, 1 when the
-  // screenshot could not be written, 2 when --prefs names no store).
+  // Runs to the end; returns the process's exit code (0; 1 when the
+  // screenshot could not be written; 2 when --prefs names no store or for a
+  // demo name that does not exist).
   int Run();
   const RunReport& report() const { return m_report; }
 
  private:
   struct Parts;
   void ChooseMode();
-  bool InstallServices();
+  bool CheckPrefsPath() const;
   void StartEngine();
   void ConnectInput();
   void RunFixedFrames();

@@ -27,6 +27,7 @@ std::string HelpText() {
          "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
          "  --size WxH         window or screenshot size in pixels (default 540x960);\n"
          "                     with --headless, the virtual screen size\n"
+         "  --demo NAME        run the demo scene NAME instead of the showcase\n"
          "  --help             show this text\n";
 }
 
@@ -72,6 +73,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return r;
+    } else if (a == "--demo") {
+      if (!value(o.demo)) return r;
+      if (o.demo.empty()) {
+        r.error = "option --demo: the name is empty";
+        return r;
+      }
     } else if (a == "--size") {
       if (!value(v)) return r;
       const auto x = v.find('x');

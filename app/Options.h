@@ -17,6 +17,7 @@ struct Options {
   int width = 540;             // window size in pixels (portrait by default)
   int height = 960;
   bool sizeGiven = false;      // --size was on the command line (headless runs then use it)
+  std::string demo;            // run this demo scene instead of the showcase (the host checks the name)
   bool help = false;
 };
 

@@ -1,4 +1,5 @@
-// The desktop game binary. It runs the engine showcase until the game exists.
+// The desktop game binary. It runs the engine showcase until the game exists,
+// or a demo scene by name.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/Host.h"
 #include "app/Options.h"
 #include "engine/core/Object.h"
+#include "tools/demos/Demo.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::printf("%s", app::HelpText().c_str());
+    std::printf("%sDemos (--demo NAME):\n%s", app::HelpText().c_str(), demos::DemoList().c_str());
     return 0;
   }
   app::Host host(parsed.options);

@@ -1,13 +1,16 @@
 // The frame loop's own cost: dispatching the three update phases over many
 // components, against the floor of the same number of plain virtual calls.
+// The engine is the whole assembly (physics, input, UI events, tweens), as
+// every run has it, so the systems' own per-frame cost is in the figure.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "bench/core/PlainTicker.h"
 #include "engine/core/Engine.h"
+#include "engine/runtime/EngineAssembly.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -21,15 +24,16 @@ struct Ticker : engine::Component {
 // A frame at 50 fps holds exactly one fixed step, so each frame makes three
 // calls per component, like the baseline.
 void BM_FrameDispatch(benchmark::State& state) {
-  engine::Engine engine;
-  engine::Time::SetTargetFrameRate(50);
+  engine::AssemblySettings settings;
+  settings.targetFrameRate = 50;
+  engine::EngineAssembly run(settings);
   const auto n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) engine::GameObject::Create("o").AddComponent<Ticker>();
-  for (int i = 0; i < 10; ++i) engine.Frame();  // past Start and the first compaction
-  const std::uint64_t allocsBefore = bench::AllocationCount();
-  for (auto _ : state) engine.Frame();
+  run.RunFrames(10);  // past Start and the first compaction
+  const std::uint64_t allocsBefore = test_support::AllocationCount();
+  for (auto _ : state) run.Frame();
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(test_support::AllocationCount() - allocsBefore) / frames;
   state.SetItemsProcessed(state.iterations() * n * 3);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(1000);
@@ -57,8 +61,8 @@ struct Waiter : engine::Component {
 // One frame's advance of the scheduler with many routines waiting, none due:
 // the due queue must not walk them all.
 void BM_RoutinesWaiting(benchmark::State& state) {
-  engine::Engine engine;
-  engine::Time::SetTargetFrameRate(120);
+  engine::EngineAssembly run;
+  engine::Engine& engine = run.engine();
   auto& owner = engine::GameObject::Create("owner").AddComponent<Waiter>();
   const auto n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) owner.StartRoutine(owner.WaitLong());
@@ -80,7 +84,8 @@ struct Stepper : engine::Component {
   }
 };
 void BM_RoutinesResuming(benchmark::State& state) {
-  engine::Engine engine;
+  engine::EngineAssembly run;
+  engine::Engine& engine = run.engine();
   auto& owner = engine::GameObject::Create("owner").AddComponent<Stepper>();
   const auto n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) owner.StartRoutine(owner.EveryFrame());
@@ -90,7 +95,7 @@ void BM_RoutinesResuming(benchmark::State& state) {
     now += 1.0 / 120.0;
     engine.scheduler().RunDue(now, ++frame);
   }
-  const std::uint64_t allocsBefore = bench::AllocationCount();
+  const std::uint64_t allocsBefore = test_support::AllocationCount();
   for (auto _ : state) {
     now += 1.0 / 120.0;
     engine.scheduler().SetClock(now, ++frame);
@@ -98,7 +103,7 @@ void BM_RoutinesResuming(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(test_support::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoutinesResuming)->Arg(10000);
 

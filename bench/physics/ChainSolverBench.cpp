@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "bench/AllocCounter.h"
 #include "engine/physics/ChainSolver.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ void BM_ChainSolverCore(benchmark::State& state) {
     for (int i = 1; i < size; ++i) chain.SetTargetRotation(i, target);
     const double heading = 0.3 * std::sin(0.2 * t);
     chain.SetRootPose({std::sin(0.2 * t), 0.0, 10.0 * t}, glm::angleAxis(heading, engine::Vector3d(0, 1, 0)));
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = test_support::AllocationCount();
     chain.Step(h);
-    allocations += bench::AllocationCount() - before;
+    allocations += test_support::AllocationCount() - before;
     benchmark::DoNotOptimize(chain.State(size - 1).position);
   }
   state.counters["per_link"] =

@@ -11,17 +11,22 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/AllocCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAssembly.h"
 #include "tests/engine/physics/ChainScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
+// 50 frames per second: one physics step a frame.
+engine::AssemblySettings OneStepAFrame() {
+  engine::AssemblySettings s;
+  s.targetFrameRate = 50;
+  return s;
+}
+
 struct ChainBench {
   explicit ChainBench(int links) {
-    engine.AddSystem(physics);
-    engine::Time::SetTargetFrameRate(50);
     chain_scene::ChainSceneSettings settings;
     settings.links = links;
     settings.road = chain_scene::WindingRoad(5, 20000.0f);
@@ -29,10 +34,9 @@ struct ChainBench {
   }
   void Frame(double t) {
     chain->SetInput({static_cast<float>(std::sin(0.9 * t)), static_cast<float>(std::cos(0.6 * t))});
-    engine.Frame(0.02);
+    run.engine().Frame(0.02);
   }
-  engine::PhysicsWorld physics;
-  engine::Engine engine;
+  engine::EngineAssembly run{OneStepAFrame()};
   std::unique_ptr<chain_scene::ChainScene> chain;
 };
 
@@ -41,12 +45,12 @@ void BM_EngineChainStep(benchmark::State& state) {
   ChainBench bench(links);
   double t = 0.0;
   for (int i = 0; i < 100; ++i) bench.Frame(t += 0.02);  // past Start, the first build and compaction
-  const std::uint64_t allocations = bench::AllocationCount();
+  const std::uint64_t allocations = test_support::AllocationCount();
   for (auto _ : state) bench.Frame(t += 0.02);
   const auto steps = static_cast<double>(state.iterations());
   state.counters["per_link"] =
       benchmark::Counter(steps * links, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_step"] = static_cast<double>(bench::AllocationCount() - allocations) / steps;
+  state.counters["allocs_per_step"] = static_cast<double>(test_support::AllocationCount() - allocations) / steps;
 }
 BENCHMARK(BM_EngineChainStep)->Arg(5)->Arg(10)->Arg(25)->Arg(40)->Unit(benchmark::kMicrosecond);
 

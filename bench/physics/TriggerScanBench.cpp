@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/EngineAssembly.h"
 #include "engine/spline/PathFollower.h"
 #include "tests/engine/physics/ChainScene.h"
 
@@ -26,10 +26,15 @@ struct Counter : engine::Component {
   void OnTriggerEnter(engine::Collider&) override { ++enters; }
 };
 
+// 50 frames per second: one physics step a frame.
+engine::AssemblySettings OneStepAFrame() {
+  engine::AssemblySettings s;
+  s.targetFrameRate = 50;
+  return s;
+}
+
 struct TriggerRoad {
   TriggerRoad(int triggers) {
-    engine.AddSystem(physics);
-    engine::Time::SetTargetFrameRate(50);
     chain_scene::ChainSceneSettings settings;
     settings.links = 25;
     settings.road = chain_scene::StraightRoad(2000.0f);
@@ -50,8 +55,7 @@ struct TriggerRoad {
     for (const Counter* c : counters) n += c->enters;
     return n;
   }
-  engine::PhysicsWorld physics;
-  engine::Engine engine;
+  engine::EngineAssembly run{OneStepAFrame()};
   std::unique_ptr<chain_scene::ChainScene> chain;
   std::vector<Counter*> counters;
 };
@@ -72,7 +76,7 @@ void BM_TriggerScan(benchmark::State& state) {
     }
     t += 0.02;
     road->chain->SetInput({static_cast<float>(std::sin(0.9 * t)), 0.0f});
-    road->engine.Frame(0.02);
+    road->run.engine().Frame(0.02);
   }
   enters += road->Enters();
   state.counters["enters_per_s"] = benchmark::Counter(enters / (static_cast<double>(state.iterations()) * 0.02));

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Screen.h"
+#include "engine/runtime/EngineAssembly.h"
 #include "tools/showcase/ShowcaseRun.h"
 
 namespace {
@@ -24,16 +24,16 @@ void BM_DrawShowcase(benchmark::State& state) {
     return;
   }
   {
-    const auto inactive = static_cast<std::size_t>(state.range(0));
-    showcase::ShowcaseRun run(&device, inactive);
-    Engine& engine = run.engine;
-    RenderSystem& render = *run.render;
-    engine.RunFrames(kWarmUpFrames);
+    EngineAssembly run(showcase::RunSettings(&device));
+    run.LoadScene(showcase::SceneBuilder(static_cast<std::size_t>(state.range(0))));
+    Engine& engine = run.engine();
+    RenderSystem& render = *run.render();
+    run.RunFrames(kWarmUpFrames);
     device.Finish();  // the warm-up frames' drawing must not land in the first timed frame
     double drawCalls = 0;
     double renderers = 0;
     for (auto _ : state) {
-      engine.Frame();
+      run.Frame();
       device.Finish();
       drawCalls += render.Stats().drawCalls;
       renderers += render.Stats().meshRenderers;
@@ -43,7 +43,6 @@ void BM_DrawShowcase(benchmark::State& state) {
     state.counters["meshRenderers"] = benchmark::Counter(renderers, benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
   }
-  Screen::ResetToDefault();
 }
 BENCHMARK(BM_DrawShowcase)
     ->ArgsProduct({{0, 1000}, {1, 4}})

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ void BM_TweensRunning(benchmark::State& state) {
     manager.To<float>([v] { return *v; }, [v](float x) { *v = x; }, static_cast<float>(i), kForever);
   }
   manager.Advance(kFrame);  // every tween reads its start once, outside the measurement
-  const std::uint64_t before = bench::AllocationCount();
+  const std::uint64_t before = test_support::AllocationCount();
   for (auto _ : state) {
     manager.Advance(kFrame);
     benchmark::ClobberMemory();
   }
-  const std::uint64_t after = bench::AllocationCount();
+  const std::uint64_t after = test_support::AllocationCount();
   benchmark::DoNotOptimize(values.data());
   SetPerItemCounters(state, state.range(0));
   state.counters["allocs_per_advance"] =
@@ -70,13 +70,13 @@ void BM_TweensCreateAndComplete(benchmark::State& state) {
   engine::TweenManager manager;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = test_support::AllocationCount();
     for (std::size_t i = 0; i < n; ++i) {
       float* v = &values[i];
       manager.To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.0f);
     }
     manager.Advance(kFrame);
-    allocations += bench::AllocationCount() - before;
+    allocations += test_support::AllocationCount() - before;
   }
   benchmark::DoNotOptimize(values.data());
   SetPerItemCounters(state, state.range(0));

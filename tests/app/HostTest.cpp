@@ -2,34 +2,23 @@
 // headless and with --screenshot, checked by what it prints and writes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "engine/render/PngReader.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // standard output and error together
-};
+using RunResult = test_support::ChildResult;
 
 class HostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/swaystack-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // Runs the binary with its user data folder inside the test's own folder.
   // Runs that draw load Mesa, which keeps allocations past exit and unloads
   // before LeakSanitizer looks, so their leaks cannot be told from ours: a
@@ -39,28 +28,20 @@ class HostTest : public ::testing::Test {
     const bool draws = args.find("--screenshot") != std::string::npos;
     const std::string command = std::string(draws ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "XDG_DATA_HOME='" +
                                 folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                std::string(SWAYSTACK_BINARY) + "' " + args + " 2>&1";
+                                std::string(SWAYSTACK_BINARY) + "' " + args;
     return Capture(command);
   }
   // The same in a real window on a virtual X display (it draws: see above).
   RunResult SwaystackInWindow(const std::string& args) const {
     return Capture("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + folder +
-                   "/data' SDL_AUDIODRIVER=dummy xvfb-run -a '" + std::string(SWAYSTACK_BINARY) + "' " + args +
-                   " 2>&1");
+                   "/data' SDL_AUDIODRIVER=dummy xvfb-run -a '" + std::string(SWAYSTACK_BINARY) + "' " + args);
   }
-  static RunResult Capture(const std::string& command) {
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
+  // Standard error joins standard output.
+  static RunResult Capture(const std::string& command) { return test_support::RunCommand(command); }
   std::string Prefs() const { return "--prefs '" + folder + "/prefs.sqlite3'"; }
 
-  std::string folder;
+  test_support::TemporaryFolder scratch;
+  const std::string folder = scratch.path();
 };
 
 TEST_F(HostTest, AHeadlessRunSaysWhatItDidAndInstallsTheStores) {
@@ -98,11 +79,11 @@ TEST_F(HostTest, HeadlessNeedsNoVideoAndNoDisplayFallsBackToHeadless) {
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + folder + "/data' ";
   const std::string binary = "'" + std::string(SWAYSTACK_BINARY) + "' ";
   // A video driver that cannot exist: a headless run never asks for one.
-  RunResult run = Capture(env + "SDL_VIDEODRIVER=nonexistent " + binary + "--headless --frames 5 " + Prefs() + " 2>&1");
+  RunResult run = Capture(env + "SDL_VIDEODRIVER=nonexistent " + binary + "--headless --frames 5 " + Prefs());
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(run.output.rfind("swaystack: headless run, 5 frames", 0), 0u) << run.output;
   // Asked for a window where there is no display, it says so and runs headless.
-  run = Capture(env + binary + "--frames 5 " + Prefs() + " 2>&1");
+  run = Capture(env + binary + "--frames 5 " + Prefs());
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_NE(run.output.find("Host: no window could be opened; running headless instead"), std::string::npos)
       << run.output;
@@ -158,11 +139,33 @@ TEST_F(HostTest, AWindowRunDrawsItsFramesAndClosesCleanly) {
   EXPECT_EQ(run.output.find("swaystack: headless run"), std::string::npos) << "it found the display: " << run.output;
 }
 
+// The falling-body demo: a box dropped 5 m onto a floor lands after about
+// sqrt(2 x 5 / 9.81) = 1.01 s and has been still for most of the second after.
+TEST_F(HostTest, AHeadlessDemoRunSaysHowFarTheBoxFellAndThatItCameToRest) {
+  const RunResult run = Swaystack("--headless --demo falling-body --frames 240 " + Prefs());
+  ASSERT_EQ(run.code, 0) << run.output;
+  const std::regex report(
+      "swaystack: headless run, 240 frames \\(2\\.000 s of game time at 120 fps\\), seed 1, 1080 x 1920 screen: "
+      "demo falling-body with [0-9]+ objects, 0 sounds played, nothing drawn\n"
+      "falling-body: the box fell ([0-9.]+) m onto the floor in ([0-9.]+) s and came to rest \\(still for ([0-9.]+) s\\)\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(run.output, m, report)) << run.output;
+  EXPECT_NEAR(std::stod(m[1]), 5.0, 0.02) << "the drop height, less at most a sliver of sinking in";
+  EXPECT_NEAR(std::stod(m[2]), 1.01, 0.03);
+  EXPECT_GT(std::stod(m[3]), 0.5);
+}
+
+TEST_F(HostTest, ADemoThatDoesNotExistIsRefusedWithTheNamesThereAre) {
+  const RunResult run = Swaystack("--headless --demo flying-pig " + Prefs());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: no demo named 'flying-pig' (demos: falling-body)\n");
+}
+
 TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   const RunResult help = Swaystack("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE", "--size WxH",
-                             "--help"}) {
+                             "--demo NAME", "--help", "  falling-body: "}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const RunResult bad = Swaystack("--fast");

@@ -36,3 +36,14 @@ TEST(Options, BadInputNamesTheOptionAndTheProblem) {
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
+
+TEST(Options, ADemoIsNamedAndTheNameIsNeeded) {
+  const auto r = ParseOptions({"--headless", "--demo", "falling-body", "--frames", "240"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.demo, "falling-body");
+  EXPECT_EQ(r.options.frames, 240);
+  EXPECT_TRUE(ParseOptions({}).options.demo.empty()) << "no demo: the showcase";
+  EXPECT_EQ(ParseOptions({"--demo"}).error, "option --demo: missing value");
+  EXPECT_EQ(ParseOptions({"--demo", "--headless"}).error, "option --demo: missing value");
+  EXPECT_EQ(ParseOptions({"--demo", ""}).error, "option --demo: the name is empty");
+}

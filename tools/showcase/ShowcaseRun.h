@@ -1,29 +1,23 @@
 #pragma once
+// How the showcase runs, shared by the host, the golden-image test, the touch
+// test and the drawing benchmark: its scene builder and the assembly
+// settings it runs with (its frame rate, a seed set before the scene is
+// built so the run repeats exactly, drawing into a device when one is given).
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 
-#include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/runtime/AssemblySettings.h"
 
 namespace showcase {
 
-// The showcase loaded into an engine with the systems the host gives it:
-// tweens, input before UI events (a frame's finger events come before its
-// pointer events), and drawing into `device` when one is given. The seed is
-// set before the scene is built, so the run repeats exactly.
-struct ShowcaseRun {
-  explicit ShowcaseRun(engine::RenderDevice* device, std::size_t inactiveObjects = 0, std::uint64_t seed = 1);
+// `base` at the showcase's frame rate, seeded, drawing into `device` (or nothing).
+engine::AssemblySettings RunSettings(engine::RenderDevice* device,
+                                     engine::AssemblySettings base = engine::AssemblySettings::Headless(),
+                                     std::uint64_t seed = 1);
 
-  // Declared in the order they must be made; they are torn down in reverse.
-  engine::Engine engine;
-  engine::TweenSystem tweens;
-  engine::InputSystem input;
-  engine::UiEventSystem ui;
-  std::unique_ptr<engine::RenderSystem> render;  // empty without a device
-};
+// Builds the showcase, with `inactiveObjects` extra inactive objects that
+// each hold a MeshRenderer (drawing must not notice them).
+std::function<void()> SceneBuilder(std::size_t inactiveObjects = 0);
 
 }  // namespace showcase

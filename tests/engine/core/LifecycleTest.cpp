@@ -170,10 +170,9 @@ TEST_F(Lifecycle, ComponentCreatedInsideUpdateStartsAtTheNextOpportunity) {
 TEST(LifecycleOrder, ComponentOrderWithinAPhaseIsRepeatable) {
   auto runOnce = [] {
     Journal j;  // outlives the engine
-    Engine e;
-    Time::SetTargetFrameRate(120);
+    test_support::HeadlessGame game;
     for (int i = 0; i < 5; ++i) test::MakeObject("o" + std::to_string(i)).AddComponent<Recorder>(j, std::to_string(i));
-    e.RunFrames(3);
+    game.Step(3);
     return j.lines;
   };
   const auto first = runOnce();

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
+#include "tests/support/ExpectNear.h"
 
 using namespace engine;
+using test_support::ExpectNear;
 
 namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Math, AxisRotationsTurnTheWayTheConventionSays) {
   ExpectNear(Euler(0, 0, 90) * Vector3(0, 1, 0), {-1, 0, 0});  // Rz: +y toward -x

@@ -7,25 +7,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/Journal.h"
 
 namespace test {
 
-struct Journal {
-  std::vector<std::string> lines;
-  void Add(const std::string& s) { lines.push_back(s); }
-  // Lines that start with `prefix`.
-  std::vector<std::string> With(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-  std::size_t Count(const std::string& line) const {
-    std::size_t n = 0;
-    for (const auto& l : lines) n += (l == line);
-    return n;
-  }
-};
+using test_support::Journal;
 
 class Recorder : public engine::Component {
  public:
@@ -54,12 +41,13 @@ class Recorder : public engine::Component {
   std::string m_tag;
 };
 
-// An engine at the game's 120 frames per second, fixed frame time.
-// The journal outlives the engine, so callbacks of its teardown can still write.
+// The headless game's engine at the game's 120 frames per second, fixed
+// frame time. The journal outlives the engine, so callbacks of its teardown
+// can still write.
 struct EngineFixture {
   Journal journal;
-  engine::Engine engine;
-  EngineFixture() { engine::Time::SetTargetFrameRate(120); }
+  test_support::HeadlessGame game;
+  engine::Engine& engine = game.engine();
 };
 
 inline engine::GameObject& MakeObject(const std::string& name, engine::Transform* parent = nullptr) {

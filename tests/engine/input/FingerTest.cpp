@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using Lines = std::vector<std::string>;
@@ -113,9 +114,9 @@ TEST(Fingers, AListenerMayRemoveItselfAndAddAnother) {
 
 TEST(Fingers, AListenerWithAnOwnerGoesAwayWithIt) {
   Lines lines;
-  Engine engine;
-  InputSystem system;
-  engine.AddSystem(system);
+  test_support::HeadlessGame game;
+  Engine& engine = game.engine();
+  InputSystem& system = game.assembly().input();
   GameObject& holder = GameObject::Create("HoldInput");
   Input::AddFingerListener(Recording(lines), &holder);
   Input::AddFingerListener({[&](const Finger&) { lines.push_back("ownerless down"); },
@@ -134,9 +135,9 @@ TEST(Fingers, AListenerWithAnOwnerGoesAwayWithIt) {
 
 TEST(Fingers, AnOwnerDestroyedByAnEarlierListenerHearsNoMore) {
   Lines lines;
-  Engine engine;
-  InputSystem system;
-  engine.AddSystem(system);
+  test_support::HeadlessGame game;
+  Engine& engine = game.engine();
+  InputSystem& system = game.assembly().input();
   GameObject& holder = GameObject::Create("HoldInput");
   Input::AddFingerListener({[&](const Finger&) {
     lines.push_back("killer");
@@ -150,9 +151,9 @@ TEST(Fingers, AnOwnerDestroyedByAnEarlierListenerHearsNoMore) {
 }
 
 TEST(Fingers, TheFacadeSeesTheFingersTouchingNow) {
-  Engine engine;
-  InputSystem system;
-  engine.AddSystem(system);
+  test_support::HeadlessGame game;
+  Engine& engine = game.engine();
+  InputSystem& system = game.assembly().input();
   system.state().FingerDown(0, {1, 2});
   system.state().FingerDown(7, {3, 4});
   engine.Frame();

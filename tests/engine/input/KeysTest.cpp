@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 
@@ -109,10 +110,9 @@ struct Reader : Component {
 TEST(InputSystem, TheFrameAdvancesInputBeforeAnyUpdate) {
   std::vector<float> values;
   std::vector<bool> downs;
-  Engine engine;
-  InputSystem input;
-  engine.AddSystem(input);
-  Time::SetTargetFrameRate(120);
+  test_support::HeadlessGame game;  // 120 frames per second
+  Engine& engine = game.engine();
+  InputSystem& input = game.assembly().input();
   Reader& reader = GameObject::Create("reader").AddComponent<Reader>();
   reader.values = &values;
   reader.downs = &downs;
@@ -126,10 +126,9 @@ TEST(InputSystem, TheFrameAdvancesInputBeforeAnyUpdate) {
 }
 
 TEST(InputSystem, SmoothingRunsOnRealTimeWhileTheGameIsPaused) {
-  Engine engine;
-  InputSystem input;
-  engine.AddSystem(input);
-  Time::SetTargetFrameRate(120);
+  test_support::HeadlessGame game;  // 120 frames per second
+  Engine& engine = game.engine();
+  InputSystem& input = game.assembly().input();
   Time::SetTimeScale(0.0f);
   input.state().SetKey(KeyCode::W, true);
   engine.RunFrames(4);
@@ -144,6 +143,8 @@ TEST(InputSystem, WithoutASystemTheFacadeReadsAtRest) {
   EXPECT_TRUE(Input::fingers().empty());
 }
 
+// The system's own contract with an engine it was added to by hand, so a
+// bare engine here rather than the assembly (which owns its InputSystem).
 TEST(InputSystem, ASystemDestroyedBeforeItsEngineLeavesTheEngineRunning) {
   Engine engine;
   {

@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/input/SdlInputBackend.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace engine;
+namespace sdl = test_support::sdl;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -34,53 +36,19 @@ struct Backend : ::testing::Test {
   }
 
   bool Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat ? 1 : 0;
-    return backend.HandleEvent(e);
+    return backend.HandleEvent(sdl::Key(type, code, repeat));
   }
   bool MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.which = which;
-    e.button.x = x;
-    e.button.y = y;
-    return backend.HandleEvent(e);
+    return backend.HandleEvent(sdl::MouseButton(type, x, y, button, which));
   }
-  bool MouseMotion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = which;
-    e.motion.x = x;
-    e.motion.y = y;
-    return backend.HandleEvent(e);
-  }
+  bool MouseMotion(int x, int y, Uint32 which = 0) { return backend.HandleEvent(sdl::MouseMotion(x, y, which)); }
   bool Touch(Uint32 type, SDL_FingerID finger, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return backend.HandleEvent(e);
+    return backend.HandleEvent(sdl::Touch(type, finger, x, y));
   }
   bool Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = pad;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = value;
-    return backend.HandleEvent(e);
+    return backend.HandleEvent(sdl::ControllerAxis(pad, axis, value));
   }
-  bool Window(Uint8 event, int w = 0, int h = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    e.window.data1 = w;
-    e.window.data2 = h;
-    return backend.HandleEvent(e);
-  }
+  bool Window(Uint8 event, int w = 0, int h = 0) { return backend.HandleEvent(sdl::Window(event, w, h)); }
   Lines Fingers() const {
     Lines out;
     for (const Finger& f : state.fingers()) out.push_back(Fmt("finger", f.id, f.screenPosition));
@@ -163,10 +131,7 @@ TEST_F(Backend, EveryMappedScancodeGivesItsKey) {
   for (const auto& c : cases) {
     InputState fresh;
     SdlInputBackend b(fresh);
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = c.code;
-    ASSERT_TRUE(b.HandleEvent(e));
+    ASSERT_TRUE(b.HandleEvent(sdl::Key(SDL_KEYDOWN, c.code)));
     fresh.BeginFrame(kFrame);
     EXPECT_TRUE(fresh.GetKey(c.key)) << SDL_GetScancodeName(c.code);
   }
@@ -185,10 +150,7 @@ TEST_F(Backend, ControllersTakeTheGamepadSlotsInOrderWithYUp) {
   EXPECT_EQ(state.GetAxisRaw("Vertical_1"), 1.0f);
   EXPECT_EQ(state.GetAxisRaw("Horizontal_2"), -1.0f);
 
-  SDL_Event removed{};
-  removed.type = SDL_CONTROLLERDEVICEREMOVED;
-  removed.cdevice.which = 7;
-  EXPECT_TRUE(backend.HandleEvent(removed));
+  EXPECT_TRUE(backend.HandleEvent(sdl::ControllerRemoved(7)));
   EXPECT_EQ(state.gamepadStick(0), Vector2(0, 0));
   EXPECT_TRUE(Axis(11, SDL_CONTROLLER_AXIS_LEFTX, 16384)) << "the freed slot is taken by the next one";
   EXPECT_NEAR(state.gamepadStick(0).x, 0.5f, 1e-4f);
@@ -229,11 +191,8 @@ TEST_F(Backend, ABadWindowSizeLogsAndIsIgnored) {
 }
 
 TEST_F(Backend, OtherEventsAreNotTaken) {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  EXPECT_FALSE(backend.HandleEvent(e));
-  e.type = SDL_MOUSEWHEEL;
-  EXPECT_FALSE(backend.HandleEvent(e));
+  EXPECT_FALSE(backend.HandleEvent(sdl::OfType(SDL_QUIT)));
+  EXPECT_FALSE(backend.HandleEvent(sdl::OfType(SDL_MOUSEWHEEL)));
 }
 
 }  // namespace

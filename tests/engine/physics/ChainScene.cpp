@@ -12,6 +12,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/PathFollower.h"
+#include "tests/support/VectorMath.h"
 
 namespace chain_scene {
 
@@ -25,12 +26,8 @@ std::shared_ptr<const RoadSpline> Spline(const std::vector<Vector3>& knots) {
   return std::make_shared<RoadSpline>(knots);
 }
 
-double AngleDegrees(const Vector3& a, const Vector3& b) {
-  const double c = glm::dot(glm::dvec3(a), glm::dvec3(b)) / (glm::length(glm::dvec3(a)) * glm::length(glm::dvec3(b)));
-  return std::acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308232;
-}
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using test_support::AngleDegrees;
+using test_support::IsFinite;
 
 void Mix(std::uint64_t& h, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -157,8 +154,8 @@ bool ChainScene::AllFinite() const {
   for (const Rigidbody* rb : m_links) {
     const Transform& t = rb->transform();
     const Quaternion q = t.rotation();
-    if (!Finite(t.position()) || !Finite(Vector3(q.x, q.y, q.z)) || !std::isfinite(q.w)) return false;
-    if (!Finite(rb->velocity()) || !Finite(rb->angularVelocity())) return false;
+    if (!IsFinite(t.position()) || !IsFinite(Vector3(q.x, q.y, q.z)) || !std::isfinite(q.w)) return false;
+    if (!IsFinite(rb->velocity()) || !IsFinite(rb->angularVelocity())) return false;
   }
   return true;
 }

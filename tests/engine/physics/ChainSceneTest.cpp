@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/PathFollower.h"
 #include "tests/engine/physics/ChainScene.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace chain_scene {
 namespace {
@@ -33,11 +34,7 @@ class AfterStep : public EngineSystem {
 
 class ChainSceneTest : public ::testing::TestWithParam<int> {
  protected:
-  ChainSceneTest() {
-    engine.AddSystem(physics);
-    engine.AddSystem(afterStep);
-    Time::SetTargetFrameRate(120);
-  }
+  ChainSceneTest() { engine.AddSystem(afterStep); }  // after the assembly's systems: after the physics step
   int n() const { return GetParam(); }
   // The chain of this size, with a road, speed and drive of the test's choice.
   ChainScene Make(RoadList road = {}, float speed = 10.0f, float spring = 10000.0f, float damper = 1000.0f) {
@@ -53,10 +50,10 @@ class ChainSceneTest : public ::testing::TestWithParam<int> {
   // The total bend at full input: each of the N - 1 joints bends 150 / N degrees.
   double FullBend() const { return 150.0 * (n() - 1) / n(); }
 
-  LogCapture log;
-  AfterStep afterStep;
-  PhysicsWorld physics;
-  Engine engine;
+  AfterStep afterStep;  // outlives the engine that calls it
+  test_support::HeadlessGame game;
+  PhysicsWorld& physics = *game.assembly().physics();
+  Engine& engine = game.engine();
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChainSceneTest, ::testing::Values(1, 5, 10, 25, 40));
@@ -195,11 +192,7 @@ TEST_P(JointedChainSceneTest, ASoftChainLagsInATurnAndRecovers) {
 class ChainDeterminismTest : public ::testing::TestWithParam<int> {
  protected:
   std::uint64_t Run() const {
-    LogCapture quiet;
-    PhysicsWorld physics;
-    Engine engine;
-    engine.AddSystem(physics);
-    Time::SetTargetFrameRate(120);
+    test_support::HeadlessGame game;
     ChainSceneSettings settings;
     settings.links = GetParam();
     settings.road = WindingRoad(3, 800.0f);
@@ -208,9 +201,9 @@ class ChainDeterminismTest : public ::testing::TestWithParam<int> {
     std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
     for (int frame = 0; frame < 7200; ++frame) {  // 3,000 steps
       if (frame % 60 == 0) chain.SetInput({axis(random), axis(random)});
-      engine.Frame();
+      game.Step();
     }
-    EXPECT_EQ(physics.stats().steps, 3000);
+    EXPECT_EQ(game.assembly().physics()->stats().steps, 3000);
     return chain.Hash();
   }
 };

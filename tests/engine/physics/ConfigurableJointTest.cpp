@@ -7,16 +7,14 @@
 #include <limits>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/VectorMath.h"
 
 namespace physics_test {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-double AngleDegrees(const Quaternion& a, const Quaternion& b) {
-  const double d = std::min(1.0, std::abs(static_cast<double>(glm::dot(glm::normalize(a), glm::normalize(b)))));
-  return 2.0 * std::acos(d) * 57.29577951308232;
-}
+using test_support::AngleDegrees;
 
 class ConfigurableJointTest : public PhysicsTest {
  protected:

@@ -1,10 +1,11 @@
 #pragma once
-// A small physics world for tests: the world before the engine (components
-// talk to it while the engine tears the scene down), one 0.02 s physics step
-// per frame, and helpers that build bodies and colliders.
+// A small physics world for tests: the headless game's engine assembly
+// (its world declared before its engine, so components can talk to it while
+// the engine tears the scene down) at 50 frames per second, so each frame
+// holds exactly one 0.02 s physics step, and helpers that build bodies and
+// colliders.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,22 +19,20 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/Journal.h"
+#include "tests/support/VectorMath.h"
 
 namespace physics_test {
 
 using namespace engine;
+using test_support::IsFinite;
 
-// Records the contact callbacks it receives: "<object> trigger <other object>"
-// or "<object> collision <other object>"; a hook may act on each.
-struct ContactLog {
-  std::vector<std::string> lines;
-  std::size_t Count(const std::string& line) const {
-    std::size_t n = 0;
-    for (const auto& l : lines) n += (l == line);
-    return n;
-  }
-};
+// The contact callbacks received, "<object> trigger <other object>" or
+// "<object> collision <other object>" (see ContactRecorder).
+using ContactLog = test_support::Journal;
 
+// Records the contact callbacks it receives; a hook may act on each.
 class ContactRecorder : public Component {
  public:
   explicit ContactRecorder(ContactLog& log) : m_log(log) {}
@@ -42,12 +41,12 @@ class ContactRecorder : public Component {
   Collision lastCollision;
 
   void OnTriggerEnter(Collider& other) override {
-    m_log.lines.push_back(gameObject().name() + " trigger " + other.gameObject().name());
+    m_log.Add(gameObject().name() + " trigger " + other.gameObject().name());
     if (onTrigger) onTrigger(other);
   }
   void OnCollisionEnter(const Collision& c) override {
     lastCollision = c;
-    m_log.lines.push_back(gameObject().name() + " collision " + c.gameObject->name());
+    m_log.Add(gameObject().name() + " collision " + c.gameObject->name());
     if (onCollision) onCollision(c);
   }
 
@@ -69,13 +68,16 @@ class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;
   static constexpr double kH = 0.02;
+  static constexpr int kFrameRate = 50;  // 1 / kH: one physics step a frame
 
-  PhysicsTest() { engine.AddSystem(physics); }
-
-  // One frame of exactly one physics step.
-  void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(kH);
+  static AssemblySettings OneStepAFrame() {
+    AssemblySettings s;
+    s.targetFrameRate = kFrameRate;
+    return s;
   }
+
+  // Frames of exactly one physics step each.
+  void Step(int steps = 1) { game.Step(steps); }
 
   // At a world position, or at a local one under `parent`.
   GameObject& Object(const std::string& name, const Vector3& position = Vector3(0.0f), Transform* parent = nullptr) {
@@ -117,13 +119,10 @@ class PhysicsTest : public ::testing::Test {
 
   // Written by callbacks, so declared before the engine.
   ContactLog contacts;
-  LogCapture log;
-  PhysicsWorld physics;
-  Engine engine;
+  test_support::HeadlessGame game{OneStepAFrame()};
+  LogCapture& log = game.log();
+  PhysicsWorld& physics = *game.assembly().physics();
+  Engine& engine = game.engine();
 };
-
-inline bool IsFinite(const engine::Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace physics_test

@@ -1,6 +1,7 @@
-# Tests of the Bullet-backed world, its components and the chain built from them.
+# Tests of the Bullet-backed world, its components and the chain built from
+# them, each on the headless game harness.
 swaystack_add_test(swaystack_physics_world_tests
-  SOURCES
+  FRAME_SOURCES
     PhysicsFixture.h
     ChainStructureTest.cpp
     ColliderTest.cpp
@@ -11,7 +12,7 @@ swaystack_add_test(swaystack_physics_world_tests
   LIBS swaystack_physics
 )
 swaystack_add_test(swaystack_chain_scene_tests
-  SOURCES
+  FRAME_SOURCES
     ChainScene.cpp
     ChainScene.h
     ChainSceneTest.cpp

@@ -4,9 +4,12 @@
 
 #include "engine/render/Animator.h"
 #include "tests/engine/render/SceneFixture.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine::test {
 namespace {
+
+using test_support::ExpectNear;
 
 class AnimatorTest : public SceneTest {
  protected:
@@ -16,12 +19,6 @@ class AnimatorTest : public SceneTest {
     return go.AddComponent<Animator>();
   }
 };
-
-void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
 
 // A one-second motion at 120 fps: 30 frames are a quarter cycle (the peak).
 TEST_F(AnimatorTest, EachMotionReachesItsPeakAQuarterCycleIn) {
@@ -49,8 +46,8 @@ TEST_F(AnimatorTest, EachMotionReachesItsPeakAQuarterCycleIn) {
     ASSERT_TRUE(a.AddMotion(m));
     engine.RunFrames(30);
     const Transform& t = a.transform();
-    ExpectNear(t.localPosition(), c.position, "position");
-    ExpectNear(t.up(), c.up, "up");
+    ExpectNear(t.localPosition(), c.position, 1e-4f, "position");
+    ExpectNear(t.up(), c.up, 1e-4f, "up");
     EXPECT_NEAR(t.localScale().x, c.scale, 1e-4f);
     EXPECT_NEAR(a.Phase(0), 0.25f, 1e-4f);
     DestroyImmediate(a.gameObject());
@@ -97,14 +94,14 @@ TEST_F(AnimatorTest, BoolAndIntParametersGateMotions) {
   ASSERT_TRUE(a.AddMotion(run));
   ASSERT_TRUE(a.AddMotion(wave));
   engine.RunFrames(30);
-  ExpectNear(a.transform().localPosition(), {0, 1, 0}, "both gated off: rest pose");
+  ExpectNear(a.transform().localPosition(), {0, 1, 0}, 1e-4f, "both gated off: rest pose");
   EXPECT_EQ(a.Phase(0), 0.0f) << "a gated motion's cycle waits";
   a.SetBool("run", true);
   engine.RunFrames(30);
-  ExpectNear(a.transform().localPosition(), {0, 2, 0}, "run on");
+  ExpectNear(a.transform().localPosition(), {0, 2, 0}, 1e-4f, "run on");
   a.SetInteger("state", 2);
   engine.RunFrames(30);  // run reaches its half cycle, the wave its quarter
-  ExpectNear(a.transform().localPosition(), {1, 1, 0}, "both on");
+  ExpectNear(a.transform().localPosition(), {1, 1, 0}, 1e-4f, "both on");
   EXPECT_TRUE(a.GetBool("run"));
   EXPECT_EQ(a.GetInteger("state"), 2);
 }

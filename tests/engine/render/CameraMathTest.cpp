@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/CameraMath.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine::test {
 namespace {
@@ -11,11 +12,8 @@ constexpr float kTan30 = 0.57735027f;
 constexpr float kAspect = 540.0f / 960.0f;
 const Vector2 kScreen(540.0f, 960.0f);
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+constexpr float kTolerance = 1e-5f;
+using test_support::ExpectNear;
 
 CameraParams Camera(const Vector3& position = Vector3(0.0f), const Quaternion& rotation = IdentityRotation()) {
   CameraParams c;
@@ -38,11 +36,11 @@ class ScreenPointToRayTest : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(ScreenPointToRayTest, MatchesTheHandComputedDirection) {
   const Ray ray = CameraMath::ScreenPointToRay(Camera(), GetParam().point, kScreen);
-  ExpectNear(ray.direction, glm::normalize(GetParam().direction));
+  ExpectNear(ray.direction, glm::normalize(GetParam().direction), kTolerance);
   EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
   // The origin is where the direction meets the near plane (z = near).
   EXPECT_NEAR(ray.origin.z, 0.5f, 1e-5f);
-  ExpectNear(ray.origin / ray.origin.z, GetParam().direction / GetParam().direction.z);
+  ExpectNear(ray.origin / ray.origin.z, GetParam().direction / GetParam().direction.z, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,8 +68,8 @@ TEST(CameraMath, RaysFollowTheCameraPose) {
   // Ry(90) turns +z toward +x.
   const CameraParams c = Camera({1, 2, 3}, Euler(0, 90, 0));
   const Ray centre = CameraMath::ScreenPointToRay(c, {270, 480}, kScreen);
-  ExpectNear(centre.direction, {1, 0, 0});
-  ExpectNear(centre.origin, {1.5f, 2, 3});
+  ExpectNear(centre.direction, {1, 0, 0}, kTolerance);
+  ExpectNear(centre.origin, {1.5f, 2, 3}, kTolerance);
   const Ray right = CameraMath::ScreenPointToRay(c, {540, 480}, kScreen);
   EXPECT_LT(right.direction.z, 0.0f) << "the camera's right is world -z";
 }
@@ -118,7 +116,7 @@ TEST(CameraMath, BadValuesAreNamedAndReplacedByDefaults) {
   const Ray ray = CameraMath::ScreenPointToRay(c, {270, 480}, kScreen);
   EXPECT_TRUE(std::isfinite(ray.direction.x));
   // A zero screen size gives the forward ray rather than dividing by zero.
-  ExpectNear(CameraMath::ScreenPointToRay(Camera(), {3, 4}, {0, 0}).direction, {0, 0, 1});
+  ExpectNear(CameraMath::ScreenPointToRay(Camera(), {3, 4}, {0, 0}).direction, {0, 0, 1}, kTolerance);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct DeviceFirst {
 
 class RenderSystemTest : public DeviceFirst, public SceneTest {
  protected:
-  RenderSystemTest() : render(device) {
+  RenderSystemTest() : SceneTest(&device), render(*game.assembly().render()) {
     camera = &MakeCamera("Camera", {0, 0, -5});
     camera->SetBackgroundColor(kBackground);
   }
@@ -49,7 +49,7 @@ class RenderSystemTest : public DeviceFirst, public SceneTest {
   }
   Color32 Centre() { return PixelAt(Draw(), kSize / 2, kSize / 2); }
 
-  RenderSystem render;
+  RenderSystem& render;
   Camera* camera = nullptr;
 };
 
@@ -174,7 +174,6 @@ TEST_F(RenderSystemTest, TheSplashCoverDrawsEverywhereButInsideTheMask) {
 class CanvasDrawingTest : public RenderSystemTest {
  protected:
   CanvasDrawingTest() {
-    engine.AddSystem(ui);
     Canvas& c = Canvas::Create("Canvas");
     c.SetReferenceResolution({kSize, kSize});  // one canvas unit is one pixel
     canvas = c.rectTransform();
@@ -188,7 +187,7 @@ class CanvasDrawingTest : public RenderSystemTest {
     image.SetColor(color);
     return image;
   }
-  UiEventSystem ui;
+  UiEventSystem& ui = game.assembly().ui();
   RectTransform* canvas = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Shared by the scene-rendering tests: an engine at 120 frames per second
-// with tweens, and helpers to build drawn objects. The log capture comes
-// before the engine, so it sees everything the scene's teardown says.
+// Shared by the scene-rendering tests: the headless game (its engine at 120
+// frames per second with tweens, drawing into a device when the test gives
+// one), and helpers to build drawn objects. The game's log capture comes
+// before its engine, so it sees everything the scene's teardown says.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,8 +17,10 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace engine::test {
 
@@ -36,8 +39,14 @@ inline void MakeFading(Material& m) {
 
 class SceneTest : public ::testing::Test {
  protected:
-  SceneTest() { Time::SetTargetFrameRate(120); }
-  ~SceneTest() override { Screen::ResetToDefault(); }
+  // Draws into `device` every frame when one is given (it must outlive the test's engine).
+  explicit SceneTest(RenderDevice* device = nullptr) : game(DrawingInto(device)) {}
+
+  static AssemblySettings DrawingInto(RenderDevice* device) {
+    AssemblySettings s;
+    s.device = device;
+    return s;
+  }
 
   Camera& MakeCamera(const std::string& name, const Vector3& position = {0, 0, -5}) {
     GameObject& go = GameObject::Create(name);
@@ -54,9 +63,10 @@ class SceneTest : public ::testing::Test {
     return r;
   }
 
-  LogCapture log;
-  Engine engine;
-  TweenSystem tweens;
+  test_support::HeadlessGame game;
+  LogCapture& log = game.log();
+  Engine& engine = game.engine();
+  TweenSystem& tweens = game.assembly().tweens();
 };
 
 }  // namespace engine::test

@@ -13,24 +13,24 @@
 // over the reference; look at it before committing it.
 //
 // Beside the picture, a headless run of the same scene checks its wiring:
-// touches, the joystick and the sounds.
+// touches, the joystick and the sounds. Both runs are the headless game
+// harness on the showcase's own run settings, physics world included (the
+// showcase has no bodies, so the world changes nothing drawn).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/SilentAudioOutput.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/HeadlessGame.h"
 #include "tools/showcase/ShowcaseRun.h"
 
 namespace engine::test {
@@ -65,19 +65,14 @@ Comparison Compare(const Image& actual, const Image& golden) {
 
 // The showcase frame as the host's screenshot run draws it.
 Image DrawShowcaseFrame(int frame) {
-  RenderDevice device;
+  RenderDevice device;  // outlives the game that draws into it
   EXPECT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
-  Image image;
-  {
-    showcase::ShowcaseRun run(&device);
-    for (int i = 1; i <= frame; ++i) {
-      if (i == frame) run.render->CaptureNextFrame();
-      run.engine.Frame();
-    }
-    image = run.render->CapturedFrame();
-  }
-  Screen::ResetToDefault();
-  return image;
+  test_support::HeadlessGame game(showcase::SceneBuilder(), showcase::RunSettings(&device));
+  RenderSystem& render = *game.assembly().render();
+  game.Step(frame - 1);
+  render.CaptureNextFrame();
+  game.Step();
+  return render.CapturedFrame();
 }
 
 TEST(ShowcaseGolden, TheFixedFrameMatchesTheReferencePicture) {
@@ -120,38 +115,44 @@ TEST(ShowcaseGolden, TheComparisonCatchesAChangedFrame) {
 // Headless: touches reach the control drawn on top, and the splash's opening
 // and the button's click are heard.
 TEST(ShowcaseScene, TouchesReachTheControlOnTopAndSoundsPlay) {
-  SilentAudioOutput audio;
-  Audio::Install(&audio);
-  {
-    Screen::SetSize(540, 960);
-    showcase::ShowcaseRun run(nullptr);
-    Engine& engine = run.engine;
-    UiEventSystem& ui = run.ui;
-    engine.RunFrames(150);  // the splash is open
-    EXPECT_EQ(audio.PlayCount("pop"), 1) << "the splash says it has opened";
-    auto* button = Find("Button")->GetComponent<Button>();
-    auto* joystick = Find("Joystick")->GetComponent<Joystick>();
-    ASSERT_NE(button, nullptr);
-    ASSERT_NE(joystick, nullptr);
-    // The button lies over the joystick's touch area.
-    const Vector2 onButton = button->GetComponent<RectTransform>()->screenRect().center();
-    EXPECT_TRUE(joystick->GetComponent<RectTransform>()->ContainsScreenPoint(onButton));
-    ui.InjectPointerDown(0, onButton);
-    engine.Frame();
-    EXPECT_TRUE(button->isPressed());
-    EXPECT_FALSE(joystick->isPressed());
-    ui.InjectPointerUp(0, onButton);
-    engine.Frame();
-    EXPECT_EQ(audio.PlayCount("click"), 1);
-    // A touch on the joystick's base drives it.
-    const Vector2 onBase = joystick->background()->pivotScreenPosition() + Vector2(40, 0);
-    ui.InjectPointerDown(1, onBase);
-    engine.Frame();
-    EXPECT_TRUE(joystick->isPressed());
-    EXPECT_GT(joystick->Horizontal(), 0.0f);
-  }
-  Audio::Install(nullptr);
-  Screen::ResetToDefault();
+  AssemblySettings settings = showcase::RunSettings(nullptr);
+  settings.screenWidth = 540;
+  settings.screenHeight = 960;
+  test_support::HeadlessGame game(showcase::SceneBuilder(), settings);
+  game.Step(150);  // the splash is open
+  EXPECT_EQ(game.SoundCount("pop"), 1) << "the splash says it has opened";
+  auto* button = Find("Button")->GetComponent<Button>();
+  auto* joystick = Find("Joystick")->GetComponent<Joystick>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(joystick, nullptr);
+  // The button lies over the joystick's touch area.
+  const Vector2 onButton = button->GetComponent<RectTransform>()->screenRect().center();
+  EXPECT_TRUE(joystick->GetComponent<RectTransform>()->ContainsScreenPoint(onButton));
+  game.TouchDown(0, onButton);
+  game.Step();
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_FALSE(joystick->isPressed());
+  game.TouchUp(0, onButton);
+  game.Step();
+  EXPECT_EQ(game.SoundCount("click"), 1);
+  EXPECT_TRUE(game.Click("Button"));
+  EXPECT_EQ(game.SoundCount("click"), 2);
+  // A touch on the joystick's base drives it.
+  const Vector2 onBase = joystick->background()->pivotScreenPosition() + Vector2(40, 0);
+  game.TouchDown(1, onBase);
+  game.Step();
+  EXPECT_TRUE(joystick->isPressed());
+  EXPECT_GT(joystick->Horizontal(), 0.0f);
+  game.TouchUp(1, onBase);
+  game.Step();
+  EXPECT_FALSE(joystick->isPressed());
+  // Leaning it by half the base's radius, as a player's thumb would.
+  ASSERT_TRUE(game.PressJoystick({0.5f, -0.25f}, "Joystick"));
+  EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-3f);
+  EXPECT_NEAR(joystick->Vertical(), -0.25f, 1e-3f);
+  ASSERT_TRUE(game.ReleaseJoystick());
+  EXPECT_FALSE(joystick->isPressed());
+  EXPECT_EQ(joystick->Direction(), Vector2(0.0f));
 }
 
 }  // namespace

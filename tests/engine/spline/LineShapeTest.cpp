@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/engine/spline/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what = "") {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using test_support::ExpectNear;
 
 LineShape LineThrough(const std::vector<Vector3>& knots) {
   LineShape line;
@@ -275,11 +272,11 @@ TEST(LineShapeTest, FrameUpdatesAllocateNothingWhileTheKnotCountHolds) {
   }();
 
   // The counter really counts: growing the line's capacity allocates.
-  const std::uint64_t beforeGrowth = test::AllocationCount();
+  const std::uint64_t beforeGrowth = test_support::AllocationCount();
   line.Reserve(line.Knots().capacity() + 1);
-  EXPECT_GT(test::AllocationCount(), beforeGrowth);
+  EXPECT_GT(test_support::AllocationCount(), beforeGrowth);
 
-  const std::uint64_t before = test::AllocationCount();
+  const std::uint64_t before = test_support::AllocationCount();
   for (int frame = 0; frame < 10; ++frame) {
     for (std::size_t i = 0; i < moved.size(); ++i) line.SetKnotPosition(i, moved[i] * (1 + 0.01f * frame));
     line.SmoothAllHandles();
@@ -290,7 +287,7 @@ TEST(LineShapeTest, FrameUpdatesAllocateNothingWhileTheKnotCountHolds) {
     total += line.Length();
     line.AddKnot(moved.back());
   }
-  const std::uint64_t allocations = test::AllocationCount() - before;
+  const std::uint64_t allocations = test_support::AllocationCount() - before;
   EXPECT_EQ(allocations, 0u);
   EXPECT_GT(total, 0);
   EXPECT_EQ(line.KnotCount(), 40u);

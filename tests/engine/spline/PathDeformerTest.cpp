@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/engine/spline/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what = "") {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using test_support::ExpectNear;
 
 // A tube of radius 0.25 along +y from 0 to `length`: rings of 8 vertices every
 // 0.5, normals pointing out. Vertex (ring r, corner c) is at index r * 8 + c.
@@ -254,7 +251,7 @@ TEST(PathDeformerTest, DeformingEachFrameAllocatesNothingOnceSized) {
   PathDeformer deformer;
   deformer.Deform(line, rest, bent);  // sizes the stations and the output
 
-  const std::uint64_t before = test::AllocationCount();
+  const std::uint64_t before = test_support::AllocationCount();
   float sum = 0;
   for (int frame = 1; frame <= 10; ++frame) {
     for (std::size_t i = 0; i < line.KnotCount(); ++i) {
@@ -266,7 +263,7 @@ TEST(PathDeformerTest, DeformingEachFrameAllocatesNothingOnceSized) {
     deformer.Deform(line, rest, bent);
     sum += bent.positions.back().x;
   }
-  EXPECT_EQ(test::AllocationCount() - before, 0u);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0u);
   EXPECT_NE(sum, 0.0f);  // the line really moved the mesh
 }
 

@@ -14,18 +14,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "tests/support/ExpectNear.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace engine {
 namespace {
 
+using test_support::ExpectNear;
+
 std::shared_ptr<const RoadSpline> Line(const Vector3& from, const Vector3& to) {
   return std::make_shared<RoadSpline>(std::vector<Vector3>{from, (from + to) * 0.5f, to});
-}
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
 class PathFollowerTest : public ::testing::Test {
@@ -37,14 +35,18 @@ class PathFollowerTest : public ::testing::Test {
     };
     follower.onEnd = [this] { events.push_back("end enabled " + std::to_string(follower.enabled())); };
   }
-  // 50 frames per second: 0.02 s a frame.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(0.02);
+  static AssemblySettings FiftyFramesASecond() {
+    AssemblySettings s;
+    s.targetFrameRate = 50;
+    return s;
   }
+  // 50 frames per second: 0.02 s a frame.
+  void Frames(int n) { game.Step(n); }
 
   std::vector<std::string> events;  // written by hooks: before the engine
-  LogCapture log;
-  Engine engine;
+  test_support::HeadlessGame game{FiftyFramesASecond()};
+  LogCapture& log = game.log();
+  Engine& engine = game.engine();
   GameObject& carrier = GameObject::Create("Carrier");
   PathFollower& follower = carrier.AddComponent<PathFollower>();
 };

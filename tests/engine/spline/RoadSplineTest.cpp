@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/ExpectNear.h"
+#include "tests/support/VectorMath.h"
 
 namespace engine {
 namespace {
@@ -14,15 +16,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const char* what = "") {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-float AngleDegrees(const Vector3& a, const Vector3& b) {
-  return std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)) * kRad2Deg;
-}
+using test_support::AngleDegrees;
+using test_support::ExpectNear;
 
 // Knots every `stepDegrees` on a radius-10 quarter circle that starts at the
 // origin heading +z and turns right, ending at (10, 0, 10) heading +x.

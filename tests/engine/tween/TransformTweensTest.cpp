@@ -6,34 +6,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "tests/support/ExpectNear.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using test_support::ExpectNear;
 
-// Advances the tweens in the frame's phase 5, as the engine's own wiring does.
-struct TweenPhase : EngineSystem {
-  explicit TweenPhase(TweenManager& m) : manager(m) {}
-  void Advance(float deltaTime) override { manager.Advance(deltaTime); }
-  void SceneUnloading() override { manager.KillAll(); }
-  TweenManager& manager;
-};
-
+// The headless game at 120 frames per second: its tween system's manager is
+// the current one and advances in each frame's phase 5; tests may also
+// advance it by hand between frames.
 class TransformTweenTest : public testing::Test {
  protected:
-  TransformTweenTest() {
-    Time::SetTargetFrameRate(120);
-    TweenManager::SetCurrent(&manager);
-  }
-  ~TransformTweenTest() override { TweenManager::SetCurrent(nullptr); }
-
-  TweenManager manager;
-  Engine engine;
+  test_support::HeadlessGame game;
+  TweenManager& manager = game.assembly().tweens().manager();
+  Engine& engine = game.engine();
 };
 
 TEST_F(TransformTweenTest, MoveGoesToAWorldPositionUnderAParent) {
@@ -176,20 +165,15 @@ class StartsAMove : public Component {
 };
 
 TEST_F(TransformTweenTest, InTheFrameTweensStartedInUpdateAdvanceThatSameFrame) {
-  TweenPhase phase(manager);
-  engine.AddSystem(phase);
   GameObject& go = GameObject::Create("runner");
   go.AddComponent<StartsAMove>();
   engine.Frame();
   EXPECT_NEAR(go.transform().localPosition().x, 1, 1e-5f);
   engine.Frame();
   EXPECT_EQ(go.transform().localPosition().x, 2);
-  engine.RemoveSystem(phase);
 }
 
 TEST_F(TransformTweenTest, InTheFrameADeferredDestroyStopsTheTweenAtTheFramesEnd) {
-  TweenPhase phase(manager);
-  engine.AddSystem(phase);
   GameObject& go = GameObject::Create("doomed");
   Tween tween = TweenLocalMove(go.transform(), {1, 0, 0}, 1);
   engine.Frame();
@@ -199,7 +183,6 @@ TEST_F(TransformTweenTest, InTheFrameADeferredDestroyStopsTheTweenAtTheFramesEnd
   EXPECT_FALSE(tween.IsActive());
   engine.Frame();
   EXPECT_EQ(manager.ActiveCount(), 0u);
-  engine.RemoveSystem(phase);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/ExpectedLines.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 
@@ -24,11 +25,11 @@ struct Fader : Component {
 };
 
 TEST(TweenSystem, AdvancesInPhaseFiveAndDiesWithTheScene) {
-  Engine engine;
-  Time::SetTargetFrameRate(100);
-  TweenSystem tweens;
-  engine.SetSceneBuilder(0, [] { GameObject::Create("fader").AddComponent<Fader>(); });
-  engine.LoadScene(0);
+  AssemblySettings settings;
+  settings.targetFrameRate = 100;
+  test_support::HeadlessGame game([] { GameObject::Create("fader").AddComponent<Fader>(); }, settings);
+  Engine& engine = game.engine();
+  TweenSystem& tweens = game.assembly().tweens();
   engine.Frame();
   Fader* f = Find("fader")->GetComponent<Fader>();
   EXPECT_NEAR(f->seenInLate, 0.1f, 1e-5f) << "a tween made before phase 5 advances in that frame";

@@ -4,15 +4,9 @@
 #include "tests/engine/ui/UiTestScene.h"
 
 using namespace engine;
+using test::ExpectRect;
 
 namespace {
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
 
 TEST(Screen, AHeadlessRunHasAVirtualPortraitPhoneScreen) {
   Screen::ResetToDefault();

@@ -6,8 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/ExpectNear.h"
 
 using namespace engine;
+using test_support::ExpectNear;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -49,11 +51,6 @@ struct JoystickScene : test::UiScene {
 
 struct JoystickTest : ::testing::Test, JoystickScene {};
 
-void ExpectVec(const Vector2& actual, const Vector2& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 TEST_F(JoystickTest, ARealPressRunsTheHookFirstThenDragsThenIsPressed) {
   EXPECT_EQ(background.pivotScreenPosition(), Vector2(540, 460));
   joystick.onRealPress = [this] {
@@ -65,8 +62,8 @@ TEST_F(JoystickTest, ARealPressRunsTheHookFirstThenDragsThenIsPressed) {
   EXPECT_EQ(journal.lines, (Lines{"hook pressed=0 input=(0,0) handle=(0,0)"}));
   EXPECT_TRUE(joystick.isPressed());
   EXPECT_EQ(joystick.pointerId(), 0);
-  ExpectVec(joystick.Direction(), {0.5f, 0});
-  ExpectVec(handle.anchoredPosition(), {75, 0});
+  ExpectNear(joystick.Direction(), {0.5f, 0});
+  ExpectNear(handle.anchoredPosition(), {75, 0});
 }
 
 TEST_F(JoystickTest, APressWithoutPointerDataBuildsItsOwnAndCallsNoHook) {
@@ -75,13 +72,13 @@ TEST_F(JoystickTest, APressWithoutPointerDataBuildsItsOwnAndCallsNoHook) {
   EXPECT_TRUE(joystick.isPressed());
   EXPECT_EQ(joystick.pointerId(), PointerEventData::kNoPointer);
   // Built data sits at the screen's origin: down and to the left of the base, beyond one radius.
-  ExpectVec(joystick.Direction(), glm::normalize(Vector2(-540, -460)));
+  ExpectNear(joystick.Direction(), glm::normalize(Vector2(-540, -460)));
   EXPECT_NEAR(glm::length(handle.anchoredPosition()), 150, 1e-3f);
 
   joystick.Release();
   joystick.Press(*eventSystem);  // the same with a given event system
   EXPECT_TRUE(journal.lines.empty());
-  ExpectVec(joystick.Direction(), glm::normalize(Vector2(-540, -460)));
+  ExpectNear(joystick.Direction(), glm::normalize(Vector2(-540, -460)));
 }
 
 TEST_F(JoystickTest, APressWithoutAnyEventSystemStillWorks) {
@@ -95,7 +92,7 @@ TEST_F(JoystickTest, ARealReleaseCentresTheHandleThenRunsTheHook) {
   Down(0, At({0.3f, 0.4f}));
   Move(0, At({0.6f, -0.2f}));
   engine.Frame();
-  ExpectVec(joystick.Direction(), {0.6f, -0.2f});
+  ExpectNear(joystick.Direction(), {0.6f, -0.2f});
   Up(0, At({0.6f, -0.2f}));
   engine.Frame();
   EXPECT_EQ(journal.lines, (Lines{"realPress pressed=0", "realRelease pressed=0 handle=(0,0)"}));
@@ -129,13 +126,13 @@ TEST_F(JoystickTest, OnlyThePointerThatPressedItMovesOrReleasesIt) {
   other.pointerId = 4;
   other.position = At({-0.5f, 0});
   joystick.OnDrag(other);
-  ExpectVec(joystick.Direction(), {0.5f, 0});
+  ExpectNear(joystick.Direction(), {0.5f, 0});
   joystick.OnPointerUp(other);
   EXPECT_TRUE(joystick.isPressed());
   EXPECT_EQ(journal.lines, (Lines{"realPress pressed=0"}));
   Move(0, At({0, 0.25f}));
   engine.Frame();
-  ExpectVec(joystick.Direction(), {0, 0.25f});
+  ExpectNear(joystick.Direction(), {0, 0.25f});
 }
 
 struct BoundsCase {
@@ -185,7 +182,7 @@ TEST_F(JoystickTest, DirectionBoundsDeadZoneClampingAndAxisOptions) {
     Settings(c.settings);
     Down(0, At(c.offset));
     engine.Frame();
-    ExpectVec(joystick.Direction(), c.direction);
+    ExpectNear(joystick.Direction(), c.direction);
     Up(0, At(c.offset));
     engine.Frame();
   }
@@ -224,8 +221,8 @@ TEST_F(JoystickTest, TheHandleRangeScalesTheHandlesTravelOnly) {
   Settings(s);
   Down(0, At({2, 0}));
   engine.Frame();
-  ExpectVec(joystick.Direction(), {1, 0});
-  ExpectVec(handle.anchoredPosition(), {75, 0});
+  ExpectNear(joystick.Direction(), {1, 0});
+  ExpectNear(handle.anchoredPosition(), {75, 0});
 }
 
 TEST_F(JoystickTest, AFloatingJoystickShowsItsBaseUnderTheTouchAndHidesItAtRelease) {
@@ -241,11 +238,11 @@ TEST_F(JoystickTest, AFloatingJoystickShowsItsBaseUnderTheTouchAndHidesItAtRelea
   Down(0, {300, 700});
   engine.Frame();
   EXPECT_TRUE(background.gameObject().activeSelf());
-  ExpectVec(background.pivotScreenPosition(), {300, 700});
+  ExpectNear(background.pivotScreenPosition(), {300, 700});
   EXPECT_EQ(joystick.Direction(), Vector2(0, 0));
   Move(0, {375, 700});
   engine.Frame();
-  ExpectVec(joystick.Direction(), {0.5f, 0});
+  ExpectNear(joystick.Direction(), {0.5f, 0});
   Up(0, {375, 700});
   engine.Frame();
   EXPECT_FALSE(background.gameObject().activeSelf());
@@ -260,9 +257,9 @@ TEST_F(JoystickTest, ADynamicJoystickDragsItsBaseAlongBeyondTheThreshold) {
   Down(0, {540, 460});
   Move(0, {540 + 300, 460});  // two radii to the right
   engine.Frame();
-  ExpectVec(joystick.Direction(), {1, 0});
-  ExpectVec(background.pivotScreenPosition(), {540 + 150, 460});
-  ExpectVec(handle.anchoredPosition(), {150, 0});
+  ExpectNear(joystick.Direction(), {1, 0});
+  ExpectNear(background.pivotScreenPosition(), {540 + 150, 460});
+  ExpectNear(handle.anchoredPosition(), {150, 0});
 }
 
 TEST_F(JoystickTest, BadSettingsLogAndKeepThePreviousValues) {
@@ -307,11 +304,11 @@ TEST_F(JoystickTest, AHookThatDestroysTheJoystickEndsThePressSafely) {
 
 TEST(JoystickOnASmallScreen, TheDirectionDoesNotDependOnTheScreenSize) {
   JoystickScene scene(540, 960);
-  ExpectVec(scene.background.pivotScreenPosition(), {270, 230});
+  ExpectNear(scene.background.pivotScreenPosition(), {270, 230});
   scene.Down(0, {270 + 37.5f, 230 - 60});  // radius 75 pixels
   scene.engine.Frame();
-  ExpectVec(scene.joystick.Direction(), {0.5f, -0.8f});
-  ExpectVec(scene.handle.anchoredPosition(), {75, -120});
+  ExpectNear(scene.joystick.Direction(), {0.5f, -0.8f});
+  ExpectNear(scene.handle.anchoredPosition(), {75, -120});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A headless user-interface scene: a journal that outlives the engine, the
-// engine at 120 frames per second, the UI event system, one canvas and one
-// event system object, on a 1080 x 1920 screen unless a test says otherwise.
+// headless game (its engine at 120 frames per second with the UI event
+// system), one canvas and one event system object, on a 1080 x 1920 screen
+// unless a test says otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,13 +19,20 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/Journal.h"
 
 namespace test {
 
-struct Journal {
-  std::vector<std::string> lines;
-  void Add(std::string line) { lines.push_back(std::move(line)); }
-};
+using test_support::Journal;
+
+// Each side within 1e-3 (canvas units or pixels).
+inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
 
 inline std::string Fmt(const engine::Vector2& v) {
   auto n = [](float f) {
@@ -59,23 +67,25 @@ class PointerRecorder : public engine::Component,
 };
 
 struct UiScene {
+  static engine::AssemblySettings OnScreen(int width, int height) {
+    engine::AssemblySettings s;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    return s;
+  }
+
   Journal journal;
-  engine::Engine engine;
-  engine::UiEventSystem ui;
+  test_support::HeadlessGame game;
+  engine::Engine& engine = game.engine();
+  engine::UiEventSystem& ui = game.assembly().ui();
   engine::Canvas* canvas = nullptr;
   engine::EventSystem* eventSystem = nullptr;
 
-  explicit UiScene(int screenWidth = 1080, int screenHeight = 1920) {
-    engine::Screen::SetSize(screenWidth, screenHeight);
-    engine::Time::SetTargetFrameRate(120);
-    engine.AddSystem(ui);
+  explicit UiScene(int screenWidth = 1080, int screenHeight = 1920) : game(OnScreen(screenWidth, screenHeight)) {
     canvas = &engine::Canvas::Create("Canvas");
     eventSystem = &engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
   }
-  ~UiScene() {
-    engine::Screen::ResetToDefault();
-    engine::Text::SetMeasureFunction({});
-  }
+  ~UiScene() { engine::Text::SetMeasureFunction({}); }  // a test may have set its own
 
   engine::RectTransform& root() { return *canvas->rectTransform(); }
 
@@ -95,13 +105,14 @@ struct UiScene {
     return rt.gameObject().AddComponent<PointerRecorder>(journal, name);
   }
 
-  void Down(int id, engine::Vector2 p) { ui.InjectPointerDown(id, p); }
-  void Move(int id, engine::Vector2 p) { ui.InjectPointerMove(id, p); }
-  void Up(int id, engine::Vector2 p) { ui.InjectPointerUp(id, p); }
+  // A finger's touches, as the harness gives them (dispatched in the next frame).
+  void Down(int id, engine::Vector2 p) { game.TouchDown(id, p); }
+  void Move(int id, engine::Vector2 p) { game.TouchMove(id, p); }
+  void Up(int id, engine::Vector2 p) { game.TouchUp(id, p); }
   void Tap(engine::Vector2 p, int id = 0) {
     Down(id, p);
     Up(id, p);
-    engine.Frame();
+    game.Step();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "game/core/M_Prefabs.h"
 #include "game/core/M_References.h"
 #include "game/core/M_Screen.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using namespace game;
@@ -43,8 +44,9 @@ struct EarlyAsker : Component {
 };
 
 struct Accessors : ::testing::Test {
-  LogCapture log;  // outlives the engine
-  Engine engine;
+  test_support::HeadlessGame game;  // its log capture outlives its engine
+  LogCapture& log = game.log();
+  Engine& engine = game.engine();
   ~Accessors() override {
     M_Logic::II = nullptr;
     M_FoundOnUse::II = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/M_Container.h"
 #include "game/core/M_Prefabs.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using namespace game;
@@ -21,8 +22,8 @@ struct FlatObject : LevelObject {
 };
 
 struct Containers : ::testing::Test {
-  LogCapture log;
-  Engine engine;
+  test_support::HeadlessGame game;
+  LogCapture& log = game.log();
   M_Container* registry = nullptr;
 
   Containers() {

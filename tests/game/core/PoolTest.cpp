@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/M_Pool.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using namespace game;
@@ -9,7 +10,8 @@ using namespace game;
 namespace {
 
 struct Pool : ::testing::Test {
-  Engine engine;
+  test_support::HeadlessGame game;
+  Engine& engine = game.engine();
   int made = 0;
   M_Pool* pool = nullptr;
 

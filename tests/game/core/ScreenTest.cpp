@@ -5,6 +5,7 @@
 #include "engine/ui/Screen.h"
 #include "game/core/M_Screen.h"
 #include "game/util/VectorExtensions.h"
+#include "tests/support/HeadlessGame.h"
 
 using namespace engine;
 using namespace game;
@@ -12,7 +13,7 @@ using namespace game;
 namespace {
 
 struct ScreenHolder : ::testing::Test {
-  Engine engine;
+  test_support::HeadlessGame game;
   M_Screen* screen = nullptr;
 
   void Make(int w, int h) {

@@ -1,18 +1,19 @@
-#include "tests/engine/spline/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::uint64_t g_allocations = 0;  // tests run on one thread
+std::atomic<std::uint64_t> g_allocations{0};  // atomic: benchmark libraries may start threads
 }
 
-namespace engine::test {
-std::uint64_t AllocationCount() { return g_allocations; }
-}  // namespace engine::test
+namespace test_support {
+std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace test_support
 
 void* operator new(std::size_t size) {
-  ++g_allocations;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
