@@ -102,7 +102,7 @@ World::World() {
   // so, not every step (a fifth of the chain's Bullet cost). Pairs are only
   // candidates; contacts still come from the exact shapes.
   m_broadphase->setVelocityPrediction(2);
-  m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  m_solver = std::make_unique<SoftRowConstraintSolver>();  // for the joints' drives
   m_world = std::make_unique<BulletDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                   m_config.get());
   m_world->setGravity(btVector3(0, kGravityY, 0));
@@ -569,7 +569,7 @@ void World::TakeRestRotations() {
 // Chains and Bullet constraints go; bodies forget their chains.
 void World::ClearStructure() {
   for (JointRecord* j : m_bulletJoints) {
-    if (j->constraint) m_world->removeConstraint(&j->constraint->constraint());
+    if (j->constraint) j->constraint->RemoveFrom(*m_world);
     j->constraint.reset();
   }
   m_bulletJoints.clear();
@@ -656,7 +656,7 @@ void World::MakeChain(const ChainPlan& plan) {
 void World::MakeBulletJoint(JointRecord& j) {
   btRigidBody& other = j.connected ? *j.connected->body : btTypedConstraint::getFixedBody();
   j.constraint = std::make_unique<JointConstraint>(j, *j.body->body, other);
-  m_world->addConstraint(&j.constraint->constraint());  // PairFilter keeps joined bodies apart
+  j.constraint->AddTo(*m_world);
   m_bulletJoints.push_back(&j);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/SoftRowConstraintSolver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -110,7 +111,7 @@ class World {
   std::unique_ptr<btDefaultCollisionConfiguration> m_config;
   std::unique_ptr<btCollisionDispatcher> m_dispatcher;
   std::unique_ptr<btDbvtBroadphase> m_broadphase;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+  std::unique_ptr<SoftRowConstraintSolver> m_solver;
   std::unique_ptr<BulletDynamicsWorld> m_world;
   PairFilter m_filter;
 
