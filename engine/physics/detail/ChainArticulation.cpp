@@ -71,10 +71,13 @@ void ChainArticulation::Build() {
   m_solver = ChainSolver();
   const int n = size();
   const ChainLinkSettings rootSettings = m_bodies[0] ? BodySettings(*m_bodies[0]) : ChainLinkSettings{};
-  ENGINE_ASSERT(m_solver.AddLink(rootSettings, ChainJointSettings{}) == 0, "chain root settings");
+  // The calls stay out of the asserts, which must never carry work.
+  [[maybe_unused]] const int root = m_solver.AddLink(rootSettings, ChainJointSettings{});
+  ENGINE_ASSERT(root == 0, "chain root settings");
   for (int i = 1; i < n; ++i) {
-    ENGINE_ASSERT(m_solver.AddLink(BodySettings(*m_bodies[static_cast<std::size_t>(i)]), JointSettings(i)) == i,
-                  "chain link settings");
+    const BodyRecord& body = *m_bodies[static_cast<std::size_t>(i)];
+    [[maybe_unused]] const int link = m_solver.AddLink(BodySettings(body), JointSettings(i));
+    ENGINE_ASSERT(link == i, "chain link settings");
   }
   m_solver.SetCount(n);
   m_solver.SetRootPrescribed(!m_free);
