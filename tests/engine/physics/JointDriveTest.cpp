@@ -161,7 +161,8 @@ TEST_F(JointDriveTest, TheDamperActsOnTheRelativeAngularVelocity) {
     Rigidbody& baseBody = Body(base);
     baseBody.SetIsKinematic(true);
     int steps = 0;
-    base.AddComponent<FixedHook>([&] { base.transform().SetRotation(Euler(0, 0, 2.0f * kStep * ++steps * 57.29578f)); });
+    base.AddComponent<FixedHook>(
+        [&] { base.transform().SetRotation(Euler(0, 0, 2.0f * kStep * static_cast<float>(++steps) * 57.29578f)); });
     GameObject& ball = Object("Ball", {0, 1, 0});
     Rigidbody& rb = Body(ball, 1.0f, false);
     Sphere(ball, 0.1f);
