@@ -60,11 +60,13 @@ ChainJointSettings ChainArticulation::JointSettings(int i) const {
   s.anchor = Vector3d(joint.anchor()) - m_bodies[static_cast<std::size_t>(i)]->com;
   s.connectedAnchor = Vector3d(joint.connectedAnchor()) - (parent ? parent->com : Vector3d(0.0));
   s.restRelative = ToDouble(joint.restRelativeRotation());
-  // The solver has one drive per joint; the game sets both drives alike.
-  const JointDrive drive = joint.angularYZDrive();
-  s.spring = drive.positionSpring;
-  s.damper = drive.positionDamper;
-  s.maxForce = drive.maximumForce;
+  const JointDrive yz = joint.angularYZDrive();
+  s.spring = yz.positionSpring;
+  s.damper = yz.positionDamper;
+  s.maxForce = yz.maximumForce;
+  const JointDrive x = joint.angularXDrive();
+  s.ownXDrive = !(x == yz);
+  s.xDrive = {x.positionSpring, x.positionDamper, x.maximumForce};
   return s;
 }
 

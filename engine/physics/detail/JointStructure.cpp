@@ -1,9 +1,6 @@
 #include "engine/physics/detail/JointStructure.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/ChainArticulation.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -93,11 +90,6 @@ void JointStructure::ResolveJoint(JointRecord& j) {
     ballJoint = ballJoint && joint.m_motion[axis] == want;
   }
   j.path = inert ? JointRecord::Path::Inert : ballJoint ? JointRecord::Path::Chain : JointRecord::Path::Bullet;
-  if (j.path == JointRecord::Path::Chain && !(joint.angularXDrive() == joint.angularYZDrive()) && !j.warnedDrives) {
-    Log("ConfigurableJoint on " + joint.gameObject().name() +
-        ": angularXDrive differs from angularYZDrive; the chain solver drives all three axes with angularYZDrive");
-    j.warnedDrives = true;
-  }
   if (!inert && j.connected && !joint.enableCollision()) {
     j.body->joined.push_back(j.connected);
     j.connected->joined.push_back(j.body);

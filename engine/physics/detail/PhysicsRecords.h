@@ -128,7 +128,6 @@ struct JointRecord {
   ChainArticulation* chain = nullptr;
   int chainIndex = -1;
   std::unique_ptr<JointConstraint> constraint;
-  bool warnedDrives = false;
 };
 
 // The world's records, owned by it, in registration order (removal swaps the last in).

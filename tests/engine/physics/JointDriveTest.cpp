@@ -115,6 +115,44 @@ TEST_F(JointDriveTest, AStaticLeanUnderGravityMatchesTheSpringLaw) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// Lean from upright (degrees) toward +z.
+double PitchLeanDegrees(const Transform& t) {
+  const Vector3 up = t.up();
+  return std::copysign(std::acos(std::clamp(static_cast<double>(up.y), -1.0, 1.0)), up.z) * kRadToDeg;
+}
+
+struct AxisCase {
+  Vector3 target;  // Euler degrees
+  bool pitch;      // leans toward +z (about x) rather than +x (about z)
+  float spring;    // of the drive about that axis
+};
+
+// angularXDrive acts about the joint's x axis, angularYZDrive about y and z,
+// on both solvers: a soft x drive (spring 20) and a stiff y-z drive (1000)
+// sag under gravity by their own laws, 50.41 degrees for a pitch of -45 and
+// 45.10 for a roll of 45.
+TEST_F(JointDriveTest, EachAxisFollowsItsOwnDrive) {
+  const Axes twistLocked{"twist locked (Bullet)", M::Free, M::Locked, M::Free, 0, false};
+  const AxisCase cases[] = {{{-45, 0, 0}, true, 20}, {{0, 0, 45}, false, 1000}};
+  for (const Axes& axes : {kBall, twistLocked}) {
+    for (const AxisCase& c : cases) {
+      GameObject& go = Object("Link");
+      Link(go);
+      ConfigurableJoint& joint = Joint(go, axes, {1000, 100, kInf}, nullptr, {0, 1, 0});
+      joint.SetAngularXDrive({20, 2, kInf});
+      joint.SetTargetRotation(Euler(c.target));
+      Step(300);
+      ExpectSolver(axes);
+      const double target = 45.0 / kRadToDeg;
+      const double sag = (LeanUnderGravity(c.spring, target, kGravityMoment) - target) * kRadToDeg;
+      const double lean = c.pitch ? PitchLeanDegrees(go.transform()) : LeanDegrees(go.transform());
+      EXPECT_NEAR(lean - 45.0, sag, 0.05 * sag) << axes.name << (c.pitch ? ", pitch" : ", roll");
+      DestroyImmediate(go);
+    }
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 struct LeverCase {
   float maxForce;
   double droopDegrees;  // worked out by hand
