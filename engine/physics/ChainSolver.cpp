@@ -47,6 +47,9 @@ const char* CheckDrive(double spring, double damper, double maxForce) {
 const char* CheckJoint(const ChainJointSettings& j) {
   if (!IsFinite(j.anchor) || !IsFinite(j.connectedAnchor)) return "anchors must be finite";
   if (!IsRotation(j.restRelative)) return "restRelative must be a finite non-zero quaternion";
+  if (j.ownXDrive) {
+    if (const char* problem = CheckDrive(j.xDrive.spring, j.xDrive.damper, j.xDrive.maxForce)) return problem;
+  }
   return CheckDrive(j.spring, j.damper, j.maxForce);
 }
 
@@ -110,6 +113,7 @@ int ChainSolver::AddLink(const ChainLinkSettings& body, const ChainJointSettings
   link.joint.restRelative = glm::normalize(joint.restRelative);
   link.q = link.joint.restRelative;
   link.driveTarget = link.joint.restRelative;
+  CacheDrive(link);
   return Capacity() - 1;
 }
 
@@ -178,6 +182,7 @@ bool ChainSolver::SetJointSettings(int link, const ChainJointSettings& joint) {
   l.joint = joint;
   l.joint.restRelative = glm::normalize(joint.restRelative);
   l.driveTarget = DriveTarget(l.joint, l.targetRotation);
+  CacheDrive(l);
   UpdateKinematics();  // the anchors may have moved
   return true;
 }
@@ -188,6 +193,8 @@ bool ChainSolver::SetDrive(int link, double spring, double damper, double maxFor
   l.joint.spring = spring;
   l.joint.damper = damper;
   l.joint.maxForce = maxForce;
+  l.joint.ownXDrive = false;
+  CacheDrive(l);
   return true;
 }
 
@@ -417,16 +424,14 @@ void ChainSolver::ComputeLinkDynamics(int i, double h) {
   const Link& parent = m_links[static_cast<std::size_t>(i) - 1];
   l.cAng = glm::cross(parent.omega, omega - parent.omega);
   l.cLin = glm::cross(parent.omega, glm::cross(parent.omega, l.r));
-  const double k = l.joint.spring;
-  const double d = l.joint.damper;
+  const Vector3d& k = l.springs;
+  const Vector3d& d = l.dampers;
   const Vector3d error = QuatLog(glm::conjugate(l.q) * l.driveTarget);
   l.tau0Free = k * error - (d + h * k) * l.w;
   l.gammaFree = h * d + h * h * k;
-  if (l.joint.maxForce == 0.0) {  // a drive without strength
-    l.tau0Free = Vector3d(0.0);
-    l.gammaFree = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    if (!(l.limits[j] < kInfinity) || l.gammaFree[j] == 0.0) l.saturation[j] = 0.0;
   }
-  if (!(l.joint.maxForce < kInfinity) || l.gammaFree == 0.0) l.saturation = Vector3d(0.0);
   ApplySaturation(l);
 }
 
@@ -442,7 +447,7 @@ void ChainSolver::InwardPass() {
     const Matrix3d m = l.inertia.m + carry.m;
     const Vector3d pn = l.bias.ang + carryBias.ang;
     const Vector3d pf = l.bias.lin + carryBias.lin;
-    const Matrix3d d = l.limited ? a + RotateDiagonal(l.rot, l.gamma) : AddDiagonal(a, l.gamma.x);
+    const Matrix3d d = l.limited || !l.isotropic ? a + RotateDiagonal(l.rot, l.gamma) : AddDiagonal(a, l.gamma.x);
     const Matrix3d dInv = InverseSymmetric(d);
     l.k = dInv * a;
     l.l = dInv * b;
@@ -490,14 +495,29 @@ void ChainSolver::OutwardPass() {
   }
 }
 
+// The drive per joint-frame component: x from its own drive if it has one,
+// and a drive without strength (maxForce 0) as no drive at all.
+void ChainSolver::CacheDrive(Link& l) {
+  const ChainJointSettings& j = l.joint;
+  const ChainAxisDrive yz{j.spring, j.damper, j.maxForce};
+  const ChainAxisDrive x = j.ownXDrive ? j.xDrive : yz;
+  const ChainAxisDrive* axes[3] = {&x, &yz, &yz};
+  for (int a = 0; a < 3; ++a) {
+    const bool strong = axes[a]->maxForce != 0.0;
+    l.springs[a] = strong ? axes[a]->spring : 0.0;
+    l.dampers[a] = strong ? axes[a]->damper : 0.0;
+    l.limits[a] = axes[a]->maxForce;
+  }
+  l.isotropic = l.springs.x == l.springs.y && l.dampers.x == l.dampers.y && l.limits.x == l.limits.y;
+}
+
 // The drive terms this solve applies, from the law and the saturation set.
 void ChainSolver::ApplySaturation(Link& l) {
-  const double limit = l.joint.maxForce;
   l.limited = false;
   for (int j = 0; j < 3; ++j) {
     const bool saturated = l.saturation[j] != 0.0;
-    l.tau0[j] = saturated ? l.saturation[j] * limit : l.tau0Free[j];
-    l.gamma[j] = saturated ? 0.0 : l.gammaFree;
+    l.tau0[j] = saturated ? l.saturation[j] * l.limits[j] : l.tau0Free[j];
+    l.gamma[j] = saturated ? 0.0 : l.gammaFree[j];
     l.limited = l.limited || saturated;
   }
 }
@@ -515,10 +535,13 @@ bool ChainSolver::UpdateSaturation(bool keepConsistentOnly) {
   bool changed = false;
   for (int i = 1; i < m_count; ++i) {
     Link& l = m_links[static_cast<std::size_t>(i)];
-    const double limit = l.joint.maxForce;
-    if (!(limit < kInfinity) || l.gammaFree == 0.0) continue;
+    bool anyLimit = false;
+    for (int j = 0; j < 3; ++j) anyLimit = anyLimit || (l.limits[j] < kInfinity && l.gammaFree[j] != 0.0);
+    if (!anyLimit) continue;
     const Vector3d law = l.tau0Free - l.gammaFree * (glm::transpose(l.rot) * l.qdd);
     for (int j = 0; j < 3; ++j) {
+      const double limit = l.limits[j];
+      if (!(limit < kInfinity) || l.gammaFree[j] == 0.0) continue;
       const double current = l.saturation[j];
       double next = 0.0;
       if (current == 0.0) {

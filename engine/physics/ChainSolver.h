@@ -33,9 +33,11 @@
 // negative pitch toward +z. With e = log(Q_i^-1 Q_target) (child frame) the
 // torque on the child (and its reaction on the parent) is
 //     tau = spring * (e - h w+) - damper * w+,   w+ = w + h R_i^T q''
-// i.e. the spring-damper evaluated at the end of the step. Solved jointly with
-// the dynamics (D_i = S^T I^A_i S + (h damper + h^2 spring) 1, u_i = R_i
-// (spring e - (damper + h spring) w) - S^T p^A_i), it is unconditionally
+// i.e. the spring-damper evaluated at the end of the step, per component of
+// the joint frame (x with its own drive when ConfigurableJoint's
+// angularXDrive differs from angularYZDrive). Solved jointly with the
+// dynamics (D_i = S^T I^A_i S + R_i diag(h damper + h^2 spring) R_i^T, u_i =
+// R_i (spring e - (damper + h spring) w) - S^T p^A_i), it is unconditionally
 // stable: with spring 10000, damper 1000, h = 0.02 a light link closes
 // h k / (h k + d) = 1/6 of its angle error per step, at any mass (0.5^24 kg
 // included).
@@ -114,14 +116,25 @@ struct ChainLinkSettings {
   double maxAngularVelocity = 7.0;    // rad/s, > 0; infinity = no clamp
 };
 
+// A drive about one joint-frame axis.
+struct ChainAxisDrive {
+  double spring = 0.0;                                        // N m / rad, >= 0
+  double damper = 0.0;                                        // N m s / rad, >= 0
+  double maxForce = std::numeric_limits<double>::infinity();  // N m, >= 0
+};
+
 // The joint that hangs a link from the previous one (unused while the link is the root).
 struct ChainJointSettings {
   Vector3d anchor{0, -0.25, 0};           // m, on this link, in its frame
   Vector3d connectedAnchor{0, 0.25, 0};   // m, on the previous link, in its frame
   Quaterniond restRelative{1, 0, 0, 0};   // this link's rotation relative to the previous one at rest
+  // The drive about the joint frame's y and z axes, and about x unless xDrive says otherwise.
   double spring = 0.0;                    // N m / rad, >= 0
   double damper = 0.0;                    // N m s / rad, >= 0
   double maxForce = std::numeric_limits<double>::infinity();  // N m per joint-frame component, >= 0
+  // ConfigurableJoint's angularXDrive, when it differs from its angularYZDrive.
+  bool ownXDrive = false;
+  ChainAxisDrive xDrive;
 };
 
 // A link's world state: its centre (body origin), rotation, and their rates.
@@ -171,6 +184,7 @@ class ChainSolver {
   // ---- Settings (validated; false and one log line on bad input) -----------
   bool SetLinkSettings(int link, const ChainLinkSettings& body);
   bool SetJointSettings(int link, const ChainJointSettings& joint);
+  // One drive about all three axes (the x axis's own drive, if any, goes).
   bool SetDrive(int link, double spring, double damper, double maxForce);
   // The joint's targetRotation (ConfigurableJoint convention, see above).
   bool SetTargetRotation(int link, const Quaterniond& target);
@@ -243,9 +257,14 @@ class ChainSolver {
     SpatialInertia inertia;  // about the pivot
     SpatialVector bias;      // velocity-product and applied forces, [moment; force]
     Vector3d cAng{0.0}, cLin{0.0};  // velocity-product accelerations
-    // Drive: torque at w+ = w and h damper + h^2 spring, as the law has them ...
+    // Drive per joint-frame component, from the settings (a component with no
+    // strength has spring, damper and limit zero); not isotropic when the x
+    // drive differs.
+    Vector3d springs{0.0}, dampers{0.0}, limits{0.0};
+    bool isotropic = true;
+    // Torque at w+ = w and h damper + h^2 spring, as the law has them ...
     Vector3d tau0Free{0.0};
-    double gammaFree = 0.0;
+    Vector3d gammaFree{0.0};
     // ... and as this solve applies them, per joint-frame component: a
     // saturated component (saturation -1 or +1, kept as the next step's first
     // guess) applies saturation * maxForce and has no implicit part.
@@ -266,6 +285,7 @@ class ChainSolver {
   void ComputeLinkDynamics(int i, double h);
   void InwardPass();
   void OutwardPass();
+  static void CacheDrive(Link& l);
   static void ApplySaturation(Link& l);
   void Solve();
   bool UpdateSaturation(bool keepConsistentOnly);

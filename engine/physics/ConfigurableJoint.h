@@ -35,6 +35,7 @@ namespace engine {
 
 class Rigidbody;
 namespace physics_detail {
+class JointStructure;
 class World;
 struct JointRecord;
 }  // namespace physics_detail
@@ -114,6 +115,7 @@ class ConfigurableJoint : public Component {
 
  private:
   friend class physics_detail::World;
+  friend class physics_detail::JointStructure;
   void SetMotion(int axis, ConfigurableJointMotion motion);
   void Notify(std::uint32_t what);
 

@@ -26,6 +26,9 @@
 namespace engine {
 
 namespace physics_detail {
+class JointStructure;
+class ColliderObjects;
+class PoseSync;
 class World;
 class ChainArticulation;
 struct BodyRecord;
@@ -86,6 +89,9 @@ class Rigidbody : public Component {
 
  private:
   friend class physics_detail::World;
+  friend class physics_detail::PoseSync;
+  friend class physics_detail::ColliderObjects;
+  friend class physics_detail::JointStructure;
   friend class physics_detail::ChainArticulation;
   struct PendingForces {
     Vector3 force{0.0f}, acceleration{0.0f}, impulse{0.0f}, velocityChange{0.0f};

@@ -1,7 +1,10 @@
 #pragma once
 // Private: conversions between the engine's GLM types and Bullet's (double
-// precision, BT_USE_DOUBLE_PRECISION comes with the bullet-float64 package).
+// precision, BT_USE_DOUBLE_PRECISION comes with the bullet-float64 package),
+// and the comparison of poses the world's parts share.
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
 
 #include "engine/core/Math.h"
 #include "engine/physics/SpatialMath.h"
@@ -19,6 +22,9 @@ inline Quaternion ToFloat(const Quaterniond& q) {
   return Quaternion(static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y),
                     static_cast<float>(q.z));
 }
+
+// Equal to rounding (either sign of the quaternion).
+inline bool SameRotation(const Quaterniond& a, const Quaterniond& b) { return std::abs(glm::dot(a, b)) > 1.0 - 1e-12; }
 
 inline btTransform MakeTransform(const Vector3d& position, const Quaterniond& rotation) {
   return btTransform(ToBt(rotation), ToBt(position));

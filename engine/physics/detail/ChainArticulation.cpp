@@ -8,7 +8,7 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/World.h"
+#include "engine/physics/detail/PoseSync.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -34,8 +34,9 @@ double AngleBetween(const Quaterniond& a, const Quaterniond& b) {
 
 }  // namespace
 
-ChainArticulation::ChainArticulation(std::vector<BodyRecord*> bodies, std::vector<JointRecord*> joints, bool freeRoot)
-    : m_bodies(std::move(bodies)), m_joints(std::move(joints)), m_free(freeRoot) {
+ChainArticulation::ChainArticulation(const PoseSync& poses, std::vector<BodyRecord*> bodies,
+                                     std::vector<JointRecord*> joints, bool freeRoot)
+    : m_poses(poses), m_bodies(std::move(bodies)), m_joints(std::move(joints)), m_free(freeRoot) {
   ENGINE_ASSERT(m_bodies.size() >= 2 && m_joints.size() == m_bodies.size(), "a chain needs a root and a link");
   m_key = m_bodies[static_cast<std::size_t>(firstSimulated())]->serial;
 }
@@ -59,11 +60,13 @@ ChainJointSettings ChainArticulation::JointSettings(int i) const {
   s.anchor = Vector3d(joint.anchor()) - m_bodies[static_cast<std::size_t>(i)]->com;
   s.connectedAnchor = Vector3d(joint.connectedAnchor()) - (parent ? parent->com : Vector3d(0.0));
   s.restRelative = ToDouble(joint.restRelativeRotation());
-  // The solver has one drive per joint; the game sets both drives alike.
-  const JointDrive drive = joint.angularYZDrive();
-  s.spring = drive.positionSpring;
-  s.damper = drive.positionDamper;
-  s.maxForce = drive.maximumForce;
+  const JointDrive yz = joint.angularYZDrive();
+  s.spring = yz.positionSpring;
+  s.damper = yz.positionDamper;
+  s.maxForce = yz.maximumForce;
+  const JointDrive x = joint.angularXDrive();
+  s.ownXDrive = !(x == yz);
+  s.xDrive = {x.positionSpring, x.positionDamper, x.maximumForce};
   return s;
 }
 
@@ -71,10 +74,13 @@ void ChainArticulation::Build() {
   m_solver = ChainSolver();
   const int n = size();
   const ChainLinkSettings rootSettings = m_bodies[0] ? BodySettings(*m_bodies[0]) : ChainLinkSettings{};
-  ENGINE_ASSERT(m_solver.AddLink(rootSettings, ChainJointSettings{}) == 0, "chain root settings");
+  // The calls stay out of the asserts, which must never carry work.
+  [[maybe_unused]] const int root = m_solver.AddLink(rootSettings, ChainJointSettings{});
+  ENGINE_ASSERT(root == 0, "chain root settings");
   for (int i = 1; i < n; ++i) {
-    ENGINE_ASSERT(m_solver.AddLink(BodySettings(*m_bodies[static_cast<std::size_t>(i)]), JointSettings(i)) == i,
-                  "chain link settings");
+    const BodyRecord& body = *m_bodies[static_cast<std::size_t>(i)];
+    [[maybe_unused]] const int link = m_solver.AddLink(BodySettings(body), JointSettings(i));
+    ENGINE_ASSERT(link == i, "chain link settings");
   }
   m_solver.SetCount(n);
   m_solver.SetRootPrescribed(!m_free);
@@ -90,7 +96,7 @@ void ChainArticulation::Build() {
       s.position = b->stepPosition;
       s.rotation = b->stepRotation;
     } else {
-      World::Current()->ReadPose(*b, s.position, s.rotation);
+      m_poses.ReadPose(*b, s.position, s.rotation);
     }
     s.velocity = Vector3d(b->rb->velocity());
     s.angularVelocity = Vector3d(b->rb->angularVelocity());
@@ -105,9 +111,9 @@ void ChainArticulation::Build() {
   for (int i = firstSimulated(); i < n; ++i) m_bodies[static_cast<std::size_t>(i)]->changes &= ~change::kBodySettings;
 }
 
-void ChainArticulation::PreStep(World& world, double h) {
+void ChainArticulation::PreStep(double h) {
   ApplySettings();
-  TakeInMoves(world, h);
+  TakeInMoves(h);
   if (!m_free && m_bodies[0]) m_solver.SetRootPose(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation);
   ApplyForces();
   m_solver.Step(h);
@@ -133,7 +139,7 @@ void ChainArticulation::ApplySettings() {
 }
 
 // Links whose transforms were moved by code since the engine last wrote them.
-void ChainArticulation::TakeInMoves(World& world, double h) {
+void ChainArticulation::TakeInMoves(double h) {
   m_carried = false;
   const int n = size();
   const int first = firstSimulated();
@@ -151,7 +157,7 @@ void ChainArticulation::TakeInMoves(World& world, double h) {
     Vector3d rootPosition;
     Quaterniond rootRotation;
     if (m_free) {
-      world.ReadPose(*m_bodies[0], rootPosition, rootRotation);
+      m_poses.ReadPose(*m_bodies[0], rootPosition, rootRotation);
       if (TryRigidCarry(rootPosition, rootRotation, h)) return;
     } else if (m_bodies[0] && TryRigidCarry(m_bodies[0]->stepPosition, m_bodies[0]->stepRotation, h)) {
       if (m_carried) return;  // the root moves with the carry, as Bullet saw it
@@ -170,7 +176,7 @@ void ChainArticulation::TakeInMoves(World& world, double h) {
     ChainLinkState& s = m_states[static_cast<std::size_t>(i)];
     s = m_solver.State(i);
     if (i >= first && m_moved[static_cast<std::size_t>(i)]) {
-      world.ReadPose(*m_bodies[static_cast<std::size_t>(i)], s.position, s.rotation);
+      m_poses.ReadPose(*m_bodies[static_cast<std::size_t>(i)], s.position, s.rotation);
     }
   }
   m_solver.SetWorldStates(m_states);
@@ -188,7 +194,7 @@ bool ChainArticulation::TryRigidCarry(const Vector3d& rootPosition, const Quater
     const ChainLinkState& s = m_solver.State(i);
     Vector3d position;
     Quaterniond rotation;
-    World::Current()->ReadPose(*m_bodies[static_cast<std::size_t>(i)], position, rotation);
+    m_poses.ReadPose(*m_bodies[static_cast<std::size_t>(i)], position, rotation);
     const Vector3d expected = rootPosition + turn * (s.position - root.position);
     if (glm::length(position - expected) > kCarryPositionTolerance) return false;
     if (AngleBetween(rotation, turn * s.rotation) > kCarryAngleTolerance) return false;
@@ -258,16 +264,16 @@ void ChainArticulation::HandToBullet() {
     rigid.setAngularVelocity(w);
     rigid.setInterpolationLinearVelocity(v);
     rigid.setInterpolationAngularVelocity(w);
-    if (!b.triggers.empty()) World::Current()->PlaceTriggers(b);
+    if (!b.triggers.empty()) m_poses.PlaceTriggers(b);
   }
 }
 
-void ChainArticulation::WriteBack(World& world) {
+void ChainArticulation::WriteBack() {
   const int n = size();
   for (int i = firstSimulated(); i < n; ++i) {
     BodyRecord& b = *m_bodies[static_cast<std::size_t>(i)];
     const ChainLinkState& s = m_solver.State(i);
-    world.WritePose(b, s.position, s.rotation);
+    m_poses.WritePose(b, s.position, s.rotation);
     b.rb->m_velocity = ToFloat(s.velocity);
     b.rb->m_angularVelocity = ToFloat(s.angularVelocity);
   }

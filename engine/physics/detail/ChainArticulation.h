@@ -24,19 +24,20 @@
 
 namespace engine::physics_detail {
 
-class World;
+class PoseSync;
 
 class ChainArticulation {
  public:
   // bodies[0] is the root (nullptr: the world); joints[i] joins bodies[i]
   // to bodies[i - 1] (joints[0] is unused).
-  ChainArticulation(std::vector<BodyRecord*> bodies, std::vector<JointRecord*> joints, bool freeRoot);
+  ChainArticulation(const PoseSync& poses, std::vector<BodyRecord*> bodies, std::vector<JointRecord*> joints,
+                    bool freeRoot);
 
   // Builds the solver from the settings and the bodies' present states.
   void Build();
-  void PreStep(World& world, double h);
+  void PreStep(double h);
   // Poses to the transforms, velocities to the components.
-  void WriteBack(World& world);
+  void WriteBack();
 
   std::uint32_t key() const { return m_key; }
   int size() const { return static_cast<int>(m_bodies.size()); }
@@ -48,11 +49,12 @@ class ChainArticulation {
   ChainLinkSettings BodySettings(const BodyRecord& body) const;
   ChainJointSettings JointSettings(int i) const;
   void ApplySettings();
-  void TakeInMoves(World& world, double h);
+  void TakeInMoves(double h);
   bool TryRigidCarry(const Vector3d& rootPosition, const Quaterniond& rootRotation, double h);
   void ApplyForces();
   void HandToBullet();
 
+  const PoseSync& m_poses;
   std::vector<BodyRecord*> m_bodies;
   std::vector<JointRecord*> m_joints;
   std::vector<ChainLinkState> m_states;  // scratch for SetWorldStates

@@ -8,6 +8,8 @@
 namespace engine::physics_detail {
 namespace {
 
+using Motion = ConfigurableJointMotion;
+
 // The sign of Bullet's angle about x for a positive rotation about x (its
 // Euler helpers report some angles negated): limits are flipped to match.
 double AngleSign() {
@@ -20,44 +22,64 @@ double AngleSign() {
 }
 
 // Bullet: lower > upper is free, equal is locked.
-void SetAxis(btGeneric6DofSpring2Constraint& c, int axis, ConfigurableJointMotion motion, double lo, double hi) {
+void SetAxis(btGeneric6DofSpring2Constraint& c, int axis, Motion motion, double lo, double hi) {
   switch (motion) {
-    case ConfigurableJointMotion::Locked: c.setLimit(axis, 0, 0); break;
-    case ConfigurableJointMotion::Limited: c.setLimit(axis, lo, hi); break;
-    case ConfigurableJointMotion::Free: c.setLimit(axis, 1, -1); break;
+    case Motion::Locked: c.setLimit(axis, 0, 0); break;
+    case Motion::Limited: c.setLimit(axis, lo, hi); break;
+    case Motion::Free: c.setLimit(axis, 1, -1); break;
   }
 }
 
-void SetDrive(btGeneric6DofSpring2Constraint& c, int axis, const JointDrive& drive, double equilibrium) {
-  const bool on = drive.positionSpring > 0 || drive.positionDamper > 0;
-  c.enableSpring(axis, on);
-  if (!on) return;
-  c.setStiffness(axis, drive.positionSpring);
-  c.setDamping(axis, drive.positionDamper);
-  c.setEquilibriumPoint(axis, equilibrium);
+
+// A component about a locked axis is not driven.
+DriveAxis Axis(const JointDrive& drive, Motion motion) {
+  if (motion == Motion::Locked) return {};
+  return {drive.positionSpring, drive.positionDamper, drive.maximumForce};
 }
 
 }  // namespace
 
 JointConstraint::JointConstraint(const JointRecord& joint, btRigidBody& body, btRigidBody& connected) {
-  m_constraint = std::make_unique<btGeneric6DofSpring2Constraint>(connected, body, btTransform::getIdentity(),
-                                                                   btTransform::getIdentity(), RO_XYZ);
+  m_limits = std::make_unique<btGeneric6DofSpring2Constraint>(connected, body, btTransform::getIdentity(),
+                                                               btTransform::getIdentity(), RO_XYZ);
+  m_rows = std::make_unique<JointRows>(connected, body);
+  // Whether Bullet's constraint has rows to solve (motions change only with
+  // a new structure, so this holds for the joint's life).
+  const ConfigurableJoint& j = *joint.joint;
+  const Motion linear[] = {j.xMotion(), j.yMotion(), j.zMotion()};
+  const Motion angular[] = {j.angularXMotion(), j.angularYMotion(), j.angularZMotion()};
+  const bool held = linear[0] == Motion::Locked && linear[1] == Motion::Locked && linear[2] == Motion::Locked;
+  for (int axis = 0; axis < 3; ++axis) {
+    m_needsLimits = m_needsLimits || (!held && linear[axis] != Motion::Free) || angular[axis] != Motion::Free;
+  }
   Apply(joint);
+}
+
+void JointConstraint::AddTo(btDynamicsWorld& world) {
+  if (m_needsLimits) world.addConstraint(m_limits.get());
+  world.addConstraint(m_rows.get());
+}
+
+void JointConstraint::RemoveFrom(btDynamicsWorld& world) {
+  world.removeConstraint(m_rows.get());
+  if (m_needsLimits) world.removeConstraint(m_limits.get());
 }
 
 void JointConstraint::Apply(const JointRecord& record) {
   const ConfigurableJoint& j = *record.joint;
-  btGeneric6DofSpring2Constraint& c = *m_constraint;
   const Vector3d comA = record.connected ? record.connected->com : Vector3d(0.0);
   const Vector3d comB = record.body->com;
-  const btTransform frameA(ToBt(ToDouble(j.restRelativeRotation())), ToBt(Vector3d(j.connectedAnchor()) - comA));
-  const btTransform frameB(btQuaternion::getIdentity(), ToBt(Vector3d(j.anchor()) - comB));
-  c.setFrames(frameA, frameB);
+  const Quaterniond rest = ToDouble(j.restRelativeRotation());
+  const Vector3d anchorA = Vector3d(j.connectedAnchor()) - comA;
+  const Vector3d anchorB = Vector3d(j.anchor()) - comB;
+  const bool held = j.xMotion() == Motion::Locked && j.yMotion() == Motion::Locked && j.zMotion() == Motion::Locked;
 
+  btGeneric6DofSpring2Constraint& c = *m_limits;
+  c.setFrames(btTransform(ToBt(rest), ToBt(anchorA)), btTransform(btQuaternion::getIdentity(), ToBt(anchorB)));
   const double linear = j.linearLimit().limit;
-  SetAxis(c, 0, j.xMotion(), -linear, linear);
-  SetAxis(c, 1, j.yMotion(), -linear, linear);
-  SetAxis(c, 2, j.zMotion(), -linear, linear);
+  SetAxis(c, 0, held ? Motion::Free : j.xMotion(), -linear, linear);
+  SetAxis(c, 1, held ? Motion::Free : j.yMotion(), -linear, linear);
+  SetAxis(c, 2, held ? Motion::Free : j.zMotion(), -linear, linear);
   const double s = AngleSign();
   const double low = j.lowAngularXLimit().limit * kDeg2Rad;
   const double high = j.highAngularXLimit().limit * kDeg2Rad;
@@ -67,13 +89,15 @@ void JointConstraint::Apply(const JointRecord& record) {
   SetAxis(c, 4, j.angularYMotion(), -y, y);
   SetAxis(c, 5, j.angularZMotion(), -z, z);
 
-  // Frame B relative to frame A at the target: inverse(targetRotation).
-  btVector3 target;
-  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(glm::conjugate(ToDouble(j.targetRotation())))),
-                                                   target);
-  SetDrive(c, 3, j.angularXDrive(), target.x());
-  SetDrive(c, 4, j.angularYZDrive(), target.y());
-  SetDrive(c, 5, j.angularYZDrive(), target.z());
+  JointRowSettings rows;
+  rows.anchor = anchorB;
+  rows.connectedAnchor = anchorA;
+  rows.holdAnchor = held;
+  rows.drive[0] = Axis(j.angularXDrive(), j.angularXMotion());
+  rows.drive[1] = Axis(j.angularYZDrive(), j.angularYMotion());
+  rows.drive[2] = Axis(j.angularYZDrive(), j.angularZMotion());
+  rows.target = glm::normalize(rest * glm::conjugate(ToDouble(j.targetRotation())));
+  m_rows->SetSettings(rows);
 }
 
 }  // namespace engine::physics_detail

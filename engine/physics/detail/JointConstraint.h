@@ -1,17 +1,20 @@
 #pragma once
 // Private: a ConfigurableJoint that the chain solver does not take (locked or
 // limited rotation, free or limited translation, a body with several joints
-// or children), as Bullet's btGeneric6DofSpring2Constraint. Frame A sits on
+// or children), as two Bullet constraints between the same bodies:
+// JointRows holds the anchor when translation is locked on all three axes,
+// and the drive (the same law as on the chain solver, maximumForce included;
+// a component about a locked axis is not driven); Bullet's
+// btGeneric6DofSpring2Constraint keeps the locks and limits and translation
+// that is not locked on every axis, with its springs off. Its frame A sits on
 // the connected body (or the world) at connectedAnchor, turned by the rest
 // relative rotation; frame B on the body at anchor; so at rest the frames
-// coincide and the drive's equilibrium is inverse(targetRotation), read in
-// Bullet's own angle convention through its matrixToEulerXYZ. The drives
-// use Bullet's spring with its stiffness limiting (very light bodies are
-// driven more softly than asked); maximumForce is not applied.
+// coincide.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 
+#include "engine/physics/detail/JointRows.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::physics_detail {
@@ -19,12 +22,16 @@ namespace engine::physics_detail {
 class JointConstraint {
  public:
   JointConstraint(const JointRecord& joint, btRigidBody& body, btRigidBody& connected);
-  btTypedConstraint& constraint() { return *m_constraint; }
+  // PairFilter keeps the joined bodies apart.
+  void AddTo(btDynamicsWorld& world);
+  void RemoveFrom(btDynamicsWorld& world);
   // Frames, limits, drives and target from the component.
   void Apply(const JointRecord& joint);
 
  private:
-  std::unique_ptr<btGeneric6DofSpring2Constraint> m_constraint;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> m_limits;
+  std::unique_ptr<JointRows> m_rows;
+  bool m_needsLimits = false;  // Bullet's constraint has rows to solve
 };
 
 }  // namespace engine::physics_detail

@@ -9,6 +9,10 @@
 
 namespace engine::physics_detail {
 
+// The one filter group and mask every object is added with.
+inline constexpr int kPairGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kPairMask = btBroadphaseProxy::AllFilter;
+
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;

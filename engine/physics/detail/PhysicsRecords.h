@@ -24,6 +24,9 @@ class JointConstraint;
 struct BodyRecord;
 struct ColliderRecord;
 
+// Gravity on y (m/s^2), for every body that uses it.
+inline constexpr double kGravityY = -9.81;
+
 // How Bullet sees a body.
 enum class BodyMode : std::uint8_t {
   Dynamic,    // simulated by Bullet
@@ -125,7 +128,12 @@ struct JointRecord {
   ChainArticulation* chain = nullptr;
   int chainIndex = -1;
   std::unique_ptr<JointConstraint> constraint;
-  bool warnedDrives = false;
 };
+
+// The world's records, owned by it, in registration order (removal swaps the last in).
+using BodyList = std::vector<std::unique_ptr<BodyRecord>>;
+using ColliderList = std::vector<std::unique_ptr<ColliderRecord>>;
+using JointList = std::vector<std::unique_ptr<JointRecord>>;
+using ChainList = std::vector<std::unique_ptr<ChainArticulation>>;
 
 }  // namespace engine::physics_detail

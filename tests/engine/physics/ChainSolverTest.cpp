@@ -504,6 +504,31 @@ TEST(ChainSolverEquilibrium, GravitySagsASoftJointByTheWorkedAngle) {
   EXPECT_NEAR(chain.JointTorque(1).z, 9.81 * 0.25 * std::sin(theta), 1e-6);
 }
 
+// The same link driven about x by a drive of its own (spring 10) while the y-z
+// drive is stiff (spring 10000): a pitch of -30 deg sags by the x drive's law,
+// 10 (theta - 30 deg) = 9.81 * 0.25 * sin(theta), toward +z; a drive with a
+// negative spring is refused with one log line.
+TEST(ChainSolverEquilibrium, AnXDriveOfItsOwnActsAboutXOnly) {
+  ChainSolver chain = MakeChain({.size = 2, .spring = 10000, .damper = 1000, .heavy = true});
+  ChainJointSettings joint = chain.JointSettings(1);
+  joint.ownXDrive = true;
+  joint.xDrive = {10, 2, kInf};
+  ASSERT_TRUE(chain.SetJointSettings(1, joint));
+  chain.SetTargetRotation(1, ToDouble(Euler(-30, 0, 0)));
+  Road road;
+  Simulate(chain, road, 20.0);
+  const double theta = Solve([](double t) { return 10 * (t - 30 / kRadToDeg) - 9.81 * 0.25 * std::sin(t); }, 0.5);
+  EXPECT_NEAR(BendDeg(chain), theta * kRadToDeg, 1e-6);
+  EXPECT_GT(chain.State(1).position.z, 0.0);
+  EXPECT_NEAR(chain.JointTorque(1).x, -9.81 * 0.25 * std::sin(theta), 1e-6);
+  LogCapture log;
+  joint.xDrive.spring = -1;
+  EXPECT_FALSE(chain.SetJointSettings(1, joint));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(chain.JointSettings(1).ownXDrive);
+  EXPECT_EQ(chain.JointSettings(1).xDrive.spring, 10.0);
+}
+
 // A base that accelerates at a = 5 m/s^2 along +z, gravity off: the link leans
 // back by theta with 10 theta = 1 * 5 * 0.25 * cos(theta).
 TEST(ChainSolverEquilibrium, TheBaseAccelerationLeansALinkBackByTheWorkedAngle) {

@@ -7,6 +7,7 @@ swaystack_add_test(swaystack_physics_world_tests
     ColliderTest.cpp
     ConfigurableJointTest.cpp
     ContactTest.cpp
+    JointDriveTest.cpp
     RaycastTest.cpp
     RigidbodyTest.cpp
   LIBS swaystack_physics
