@@ -43,7 +43,9 @@ class RenderDevice {
   bool CreateWindow(const RenderDeviceSettings& settings = {});
   // Works with SDL_VIDEODRIVER=offscreen (EGL) and with a display alike; when
   // no driver was chosen and the default one fails, offscreen is tried.
-  bool CreateOffscreen(int width, int height, int samples = 1);
+  // With `failure` the reason goes there instead of into the log, for a
+  // caller that reports it in its own words.
+  bool CreateOffscreen(int width, int height, int samples = 1, std::string* failure = nullptr);
   void Shutdown();
 
   bool IsReady() const;
@@ -74,7 +76,7 @@ class RenderDevice {
 
  private:
   struct Impl;
-  bool CreateContext(const RenderDeviceSettings& settings, bool offscreen);
+  bool CreateContext(const RenderDeviceSettings& settings, bool offscreen, std::string* failure);
   std::unique_ptr<Impl> m_impl;
 };
 
