@@ -237,7 +237,16 @@ void RenderDevice::BeginFrame(const Color& clear) {
 void RenderDevice::EndFrame() {
   if (!IsReady()) return;
   Impl& d = *m_impl;
-  if (!d.offscreen) SDL_GL_SwapWindow(d.window);
+  if (d.offscreen) {
+    // Nothing presents an offscreen frame, so nothing would hand its work to
+    // the driver either: Mesa keeps queueing every frame's commands and the
+    // run grows without bound. Waiting for each frame keeps it flat (and,
+    // with llvmpipe, is no slower than a bare flush, which still lets
+    // several frames pile up).
+    glFinish();
+  } else {
+    SDL_GL_SwapWindow(d.window);
+  }
   d.cache.EndFrame();
 }
 

@@ -63,7 +63,8 @@ class RenderDevice {
   void MakeCurrent();
   // Binds the target, sets the viewport and clears colour, depth and stencil.
   void BeginFrame(const Color& clear);
-  // Presents a window and retires GPU copies unused for a while.
+  // Presents a window (waits for an offscreen frame) and retires GPU copies
+  // unused for a while.
   void EndFrame();
   // Waits until the GPU has done everything asked of it.
   void Finish();

@@ -268,6 +268,24 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPic
   }
 }
 
+// Offscreen frames are never presented, so unless the device hands each one
+// to the driver, Mesa queues them all and a long run grows without bound.
+TEST_F(HostTest, ALongScreenshotRunNeedsNoMoreMemoryThanAShortOne) {
+  const auto peak = [&](const char* frames) {
+    const ChildRun run = Child({"--screenshot", folder + "/small.png", "--frames", frames, "--size", "16x16",
+                                "--prefs", folder + "/prefs.sqlite3"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.peakKilobytes;
+  };
+  const long shortRun = peak("100");
+  const long longRun = peak("1000");
+  RecordProperty("peak_kilobytes_100_frames", std::to_string(shortRun));
+  RecordProperty("peak_kilobytes_1000_frames", std::to_string(longRun));
+  EXPECT_GT(shortRun, 0);
+  EXPECT_LE(static_cast<double>(longRun), 1.5 * static_cast<double>(shortRun))
+      << "peak memory: " << shortRun << " KB after 100 frames, " << longRun << " KB after 1000";
+}
+
 TEST_F(HostTest, AWindowRunDrawsItsFramesAndClosesCleanly) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const RunResult run = SwaystackInWindow("--frames 30 " + Prefs());
