@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -36,15 +35,6 @@ std::string ResolveFolder(const std::string& requested) {
   return WithTrailingSlash(folder);
 }
 
-// A refused address goes into the log on one line, whatever it contains.
-std::string Printable(std::string_view url) {
-  std::string out(url.substr(0, 200));
-  std::replace_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
-                  '?');
-  if (url.size() > 200) out += "...";
-  return out;
-}
-
 }  // namespace
 
 Device::Device(const DeviceSettings& settings)
@@ -63,7 +53,7 @@ const std::string& Device::DeviceId() {
 bool Device::OpenUrl(std::string_view url) {
   const std::string refusal = UrlOpener::Refusal(url);
   if (!refusal.empty()) {
-    Log("Device: refused to open '" + Printable(url) + "': " + refusal);
+    Log("Device: refused to open '" + UrlOpener::ForLog(url) + "': " + refusal);
     return false;
   }
   return m_urlOpener->Open(std::string(url));
