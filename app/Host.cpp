@@ -90,6 +90,7 @@ int Host::Run() {
   }
   if (!CheckPrefsPath()) return 2;  // before a window opens
   ChooseMode();
+  if (m_report.mode == HostMode::Screenshot && !m_parts->device.IsReady()) return 1;  // ChooseMode said why
   StartEngine();
   if (m_report.mode == HostMode::Window) {
     ConnectInput();
@@ -106,9 +107,9 @@ void Host::ChooseMode() {
   if (!o.screenshotPath.empty()) {
     if (o.headless) Log("Host: --screenshot draws offscreen even in a headless run");
     m_report.mode = HostMode::Screenshot;
-    if (!p.device.CreateOffscreen(o.width, o.height, 4)) {
-      Log("Host: no offscreen OpenGL context; running headless without a picture");
-      m_report.mode = HostMode::Headless;
+    std::string why;
+    if (!p.device.CreateOffscreen(o.width, o.height, 4, &why)) {
+      Log("Host: --screenshot '" + o.screenshotPath + "' needs OpenGL, but " + why + "; nothing was written");
     }
     return;
   }

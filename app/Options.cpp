@@ -65,14 +65,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.seed = n;
-    } else if (a == "--prefs") {
-      if (!value(o.prefsPath)) return r;
-      if (o.prefsPath.empty()) {
-        r.error = "option --prefs: the file name is empty";
+    } else if (a == "--prefs" || a == "--screenshot") {
+      std::string& path = a == "--prefs" ? o.prefsPath : o.screenshotPath;
+      if (!value(path)) return r;
+      // Empty would silently mean "the default store" or "no picture".
+      if (path.empty()) {
+        r.error = "option " + a + ": the file name is empty";
         return r;
       }
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshotPath)) return r;
     } else if (a == "--demo") {
       if (!value(o.demo)) return r;
       if (o.demo.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,13 @@ void Log(std::string_view text);
 using LogObserver = void (*)(std::string_view line);
 void SetLogObserver(LogObserver observer);
 
-// Opens (appending) a log file that receives every later line; empty path closes it.
-void SetLogFile(const std::string& path);
+inline constexpr std::size_t kLogFileMaxBytes = 1 << 20;
+
+// Opens (appending) a log file that receives every later line; empty path
+// closes it. A line that would take the file past `maxBytes` first moves it
+// to "<path>.1" (replacing the older one), so the log stays bounded. The file
+// is closed on exec: programs the game starts do not inherit it.
+void SetLogFile(const std::string& path, std::size_t maxBytes = kLogFileMaxBytes);
 
 // Mutes standard error while at least one capture is active (tests stay quiet).
 // Captures nest; each sees every line logged during its lifetime.

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -56,7 +55,7 @@ bool Device::OpenUrl(std::string_view url) {
   const std::string refusal = UrlOpener::Refusal(url);
   if (!refusal.empty()) {
     // RefusedText keeps the line one line, whatever the address contains.
-    Refuse("Device.OpenUrl", "", RefusedText(url), "a web or mail address", refusal);
+    Refuse("Device.OpenUrl", "", RefusedText(UrlOpener::ForLog(url)), "a web or mail address", refusal);
     return false;
   }
   return m_urlOpener->Open(std::string(url));

@@ -1,5 +1,7 @@
 #include "engine/platform/JsonLinesAnalytics.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +36,7 @@ JsonLine JsonLinesAnalytics::Begin(std::string_view event) const {
 
 void JsonLinesAnalytics::Append(const JsonLine& line) {
   std::string text = line.Text() + "\n";
-  std::FILE* file = std::fopen(m_path.c_str(), "ab+");
+  std::FILE* file = std::fopen(m_path.c_str(), "ab+e");
   bool written = false;
   std::string reason;
   if (file) {
@@ -43,6 +45,9 @@ void JsonLinesAnalytics::Append(const JsonLine& line) {
     std::fseek(file, 0, SEEK_END);  // C wants a seek between reading and writing
     written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written;
+    // Synced, so a report is on disk when the call returns: a power cut or
+    // a killed process right after a game ends still keeps it.
+    written = written && ::fsync(fileno(file)) == 0;
     if (!written) reason = std::strerror(errno);
     written = std::fclose(file) == 0 && written;
     if (!written && reason.empty()) reason = std::strerror(errno);

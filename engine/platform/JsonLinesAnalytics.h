@@ -5,8 +5,9 @@
 // millisecond) and the report's fields:
 //   {"event":"GameStart","time":"2024-03-07T10:11:12.345Z","level":"0"}
 //   {"event":"GameFinish","time":"...","completed":false,"score":0,"level":"0","properties":{}}
-// Each report opens, appends and closes the file, so every line is on disk
-// when the call returns. A file that cannot be written logs one line, and the
+// Each report opens, appends, syncs (fsync) and closes the file, so every
+// line is on disk when the call returns. A file that cannot be written or
+// synced (a device such as /dev/null in its place) logs one line, and the
 // reports are dropped until it can be written again.
 #include <string>
 #include <string_view>

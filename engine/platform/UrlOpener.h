@@ -18,11 +18,21 @@ class UrlOpener {
   // True when the platform accepted the address.
   virtual bool Open(const std::string& url) = 0;
 
+  // Longer addresses are refused: browsers and mail programs cut them, and
+  // past 128 KiB the launch itself fails (E2BIG).
+  static constexpr std::size_t kMaxLength = 2048;
+
   // Empty when `url` may be opened, else the reason it may not. Allowed:
   // "http://" or "https://" with a host, and "mailto:" with an address
-  // (schemes in any case). Spaces and control characters are refused anywhere,
-  // so nothing can smuggle a second argument or line into the platform call.
+  // (schemes in any case), at most kMaxLength characters. Spaces and control
+  // characters are refused anywhere, so nothing can smuggle a second argument
+  // or line into the platform call. A mailto link whose query has an
+  // "attach" or "attachment" field (any case, percent-encoded or not) is
+  // refused: mail programs would attach the local file it names.
   static std::string Refusal(std::string_view url);
+  // The address fit for one log line: at most 200 characters, control
+  // characters shown as '?'.
+  static std::string ForLog(std::string_view url);
 };
 
 // The test backend: remembers every address and answers as told.

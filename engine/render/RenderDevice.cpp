@@ -84,36 +84,37 @@ RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>()) {}
 RenderDevice::~RenderDevice() { Shutdown(); }
 
 bool RenderDevice::CreateWindow(const RenderDeviceSettings& settings) {
-  return CreateContext(settings, false);
+  return CreateContext(settings, false, nullptr);
 }
 
-bool RenderDevice::CreateOffscreen(int width, int height, int samples) {
+bool RenderDevice::CreateOffscreen(int width, int height, int samples, std::string* failure) {
   RenderDeviceSettings settings;
   settings.width = width;
   settings.height = height;
   settings.samples = samples;
-  return CreateContext(settings, true);
+  return CreateContext(settings, true, failure);
 }
 
-bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offscreen) {
+bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offscreen, std::string* failure) {
   Shutdown();
   const char* what = offscreen ? "RenderDevice: offscreen target" : "RenderDevice: window";
-  if (settings.width <= 0 || settings.height <= 0 || settings.width > 16384 || settings.height > 16384) {
-    Log(std::string(what) + " size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-        " is not usable; drawing is off");
-    return false;
-  }
-  Impl& d = *m_impl;
-  if (!StartVideo(offscreen)) {
-    Log(std::string(what) + ": no video driver (" + SDL_GetError() + "); drawing is off");
-    return false;
-  }
-  d.videoStarted = true;
-  if (!offscreen && InvisibleDriver()) {
-    Log(std::string(what) + ": no display (SDL fell back to its " + SDL_GetCurrentVideoDriver() +
-        " driver); drawing is off");
+  const auto fail = [&](const std::string& reason) {
+    if (failure != nullptr) {
+      *failure = reason;
+    } else {
+      Log(std::string(what) + ": " + reason + "; drawing is off");
+    }
     Shutdown();
     return false;
+  };
+  if (settings.width <= 0 || settings.height <= 0 || settings.width > 16384 || settings.height > 16384) {
+    return fail("size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + " is not usable");
+  }
+  Impl& d = *m_impl;
+  if (!StartVideo(offscreen)) return fail(std::string("no video driver (") + SDL_GetError() + ")");
+  d.videoStarted = true;
+  if (!offscreen && InvisibleDriver()) {
+    return fail(std::string("no display (SDL fell back to its ") + SDL_GetCurrentVideoDriver() + " driver)");
   }
   // Offscreen drawing goes to our own framebuffer, so the window's own buffer
   // needs no multisampling and only a token size.
@@ -130,11 +131,7 @@ bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offs
     d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   }
   if (d.window != nullptr) d.context = SDL_GL_CreateContext(d.window);
-  if (d.context == nullptr) {
-    Log(std::string(what) + ": no OpenGL 3.3 core context (" + SDL_GetError() + "); drawing is off");
-    Shutdown();
-    return false;
-  }
+  if (d.context == nullptr) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
   SDL_GL_MakeCurrent(d.window, d.context);
   d.offscreen = offscreen;
   d.width = settings.width;
@@ -168,10 +165,7 @@ bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offs
       complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     if (!complete) {
-      Log(std::string(what) + ": framebuffer of " + std::to_string(d.width) + "x" + std::to_string(d.height) +
-          " is incomplete; drawing is off");
-      Shutdown();
-      return false;
+      return fail("framebuffer of " + std::to_string(d.width) + "x" + std::to_string(d.height) + " is incomplete");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
   }
@@ -243,7 +237,16 @@ void RenderDevice::BeginFrame(const Color& clear) {
 void RenderDevice::EndFrame() {
   if (!IsReady()) return;
   Impl& d = *m_impl;
-  if (!d.offscreen) SDL_GL_SwapWindow(d.window);
+  if (d.offscreen) {
+    // Nothing presents an offscreen frame, so nothing would hand its work to
+    // the driver either: Mesa keeps queueing every frame's commands and the
+    // run grows without bound. Waiting for each frame keeps it flat (and,
+    // with llvmpipe, is no slower than a bare flush, which still lets
+    // several frames pile up).
+    glFinish();
+  } else {
+    SDL_GL_SwapWindow(d.window);
+  }
   d.cache.EndFrame();
 }
 

@@ -43,7 +43,9 @@ class RenderDevice {
   bool CreateWindow(const RenderDeviceSettings& settings = {});
   // Works with SDL_VIDEODRIVER=offscreen (EGL) and with a display alike; when
   // no driver was chosen and the default one fails, offscreen is tried.
-  bool CreateOffscreen(int width, int height, int samples = 1);
+  // With `failure` the reason goes there instead of into the log, for a
+  // caller that reports it in its own words.
+  bool CreateOffscreen(int width, int height, int samples = 1, std::string* failure = nullptr);
   void Shutdown();
 
   bool IsReady() const;
@@ -61,7 +63,8 @@ class RenderDevice {
   void MakeCurrent();
   // Binds the target, sets the viewport and clears colour, depth and stencil.
   void BeginFrame(const Color& clear);
-  // Presents a window and retires GPU copies unused for a while.
+  // Presents a window (waits for an offscreen frame) and retires GPU copies
+  // unused for a while.
   void EndFrame();
   // Waits until the GPU has done everything asked of it.
   void Finish();
@@ -74,7 +77,7 @@ class RenderDevice {
 
  private:
   struct Impl;
-  bool CreateContext(const RenderDeviceSettings& settings, bool offscreen);
+  bool CreateContext(const RenderDeviceSettings& settings, bool offscreen, std::string* failure);
   std::unique_ptr<Impl> m_impl;
 };
 

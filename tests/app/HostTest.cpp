@@ -2,10 +2,21 @@
 // headless and with --screenshot, checked by what it prints and writes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/render/PngReader.h"
 #include "tests/support/ChildProcess.h"
@@ -39,6 +50,68 @@ class HostTest : public ::testing::Test {
   // Standard error joins standard output.
   static RunResult Capture(const std::string& command) { return test_support::RunCommand(command); }
   std::string Prefs() const { return "--prefs '" + folder + "/prefs.sqlite3'"; }
+
+  // Runs the binary as a direct child (no shell), standard output and error
+  // apart, with extra environment and optionally a largest file size it may
+  // write (RLIMIT_FSIZE: a write past it fails with EFBIG, as on a full disk).
+  struct ChildRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+    long peakKilobytes = 0;  // the child's peak resident memory
+  };
+  ChildRun Child(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                 rlim_t largestFile = RLIM_INFINITY) const {
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + folder + "/data", "XDG_CACHE_HOME=" + folder + "/cache",
+                                         "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                         "ASAN_OPTIONS=detect_leaks=0"};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      const std::string name = text.substr(0, text.find('=') + 1);
+      const auto overridden = [&](const std::string& e) { return e.rfind(name, 0) == 0; };
+      if (std::none_of(environment.begin(), environment.end(), overridden) &&
+          std::none_of(env.begin(), env.end(), overridden)) {
+        environment.push_back(text);
+      }
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<std::string> argStrings{SWAYSTACK_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    for (std::string& e : environment) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string outPath = folder + "/child.out", errPath = folder + "/child.err";
+    ChildRun run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing the run
+      const rlimit limit{largestFile, largestFile};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return run;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
   test_support::TemporaryFolder scratch;
   const std::string folder = scratch.path();
@@ -131,6 +204,72 @@ TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
   EXPECT_FALSE(fs::exists(folder + "/none.png"));
 }
 
+// What a screenshot run cannot do it must say, on one line, with exit code 1,
+// and leave the picture already there byte for byte as it was.
+TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPicture) {
+  const std::string previous = ReadFile(SWAYSTACK_GOLDEN_PICTURE);
+  ASSERT_GT(previous.size(), 32768u);
+  fs::create_directory(folder + "/shots");
+  std::ofstream(folder + "/plain") << "a file, not a folder";
+  const std::string shot = folder + "/shots/shot.png";
+  const std::string prefs = folder + "/prefs.sqlite3";
+  const struct {
+    std::string target;
+    std::vector<std::string> env;
+    rlim_t largestFile;
+    std::string line;  // how the one line starts
+  } cases[] = {
+      {"/dev/full", {}, RLIM_INFINITY, "WritePng: cannot write '/dev/full' (it is not a regular file)"},
+      // A disk with room for the preferences (64 KiB at most) and the log,
+      // but not for the picture (about 150 KiB at this size).
+      {shot, {"MESA_SHADER_CACHE_DISABLE=true"}, 96 * 1024, "WritePng: cannot write '" + shot + "' (File too large)"},
+      {folder + "/plain/shot.png", {}, RLIM_INFINITY,
+       "WritePng: cannot write '" + folder + "/plain/shot.png' (cannot create "},
+      {shot, {"SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so"}, RLIM_INFINITY,
+       "Host: --screenshot '" + shot + "' needs OpenGL, but no OpenGL 3.3 core context ("},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(shot, std::ios::binary | std::ios::trunc) << previous;
+    const ChildRun run = Child({"--screenshot", c.target, "--frames", "5", "--size", "1080x1920", "--prefs", prefs},
+                               c.env, c.largestFile);
+    EXPECT_EQ(run.code, 1) << c.target << "\n" << run.err;
+    EXPECT_EQ(LineCount(run.err), 1) << run.err;
+    EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("picture written"), std::string::npos) << run.out;
+    EXPECT_TRUE(ReadFile(shot) == previous) << c.target << ": the previous picture was touched";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder + "/shots")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"shot.png"}) << c.target << ": no temporary file stays behind";
+  }
+  // Where a person can write-protect a folder, that is refused the same way.
+  if (geteuid() != 0) {
+    fs::permissions(folder + "/shots", fs::perms::owner_read | fs::perms::owner_exec);
+    const ChildRun run = Child({"--screenshot", shot, "--frames", "5", "--prefs", prefs});
+    fs::permissions(folder + "/shots", fs::perms::owner_all);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(LineCount(run.err), 1) << run.err;
+    EXPECT_TRUE(ReadFile(shot) == previous);
+  }
+}
+
+// Offscreen frames are never presented, so unless the device hands each one
+// to the driver, Mesa queues them all and a long run grows without bound.
+TEST_F(HostTest, ALongScreenshotRunNeedsNoMoreMemoryThanAShortOne) {
+  const auto peak = [&](const char* frames) {
+    const ChildRun run = Child({"--screenshot", folder + "/small.png", "--frames", frames, "--size", "16x16",
+                                "--prefs", folder + "/prefs.sqlite3"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.peakKilobytes;
+  };
+  const long shortRun = peak("100");
+  const long longRun = peak("1000");
+  RecordProperty("peak_kilobytes_100_frames", std::to_string(shortRun));
+  RecordProperty("peak_kilobytes_1000_frames", std::to_string(longRun));
+  EXPECT_GT(shortRun, 0);
+  EXPECT_LE(static_cast<double>(longRun), 1.5 * static_cast<double>(shortRun))
+      << "peak memory: " << shortRun << " KB after 100 frames, " << longRun << " KB after 1000";
+}
+
 TEST_F(HostTest, AWindowRunDrawsItsFramesAndClosesCleanly) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const RunResult run = SwaystackInWindow("--frames 30 " + Prefs());
@@ -171,6 +310,11 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   const RunResult bad = Swaystack("--fast");
   EXPECT_EQ(bad.code, 2);
   EXPECT_EQ(bad.output, "swaystack: unknown option '--fast' (see --help)\n");
+  for (const char* option : {"--screenshot", "--prefs"}) {
+    const RunResult empty = Swaystack(std::string(option) + " '' --frames 1");
+    EXPECT_EQ(empty.code, 2) << option;
+    EXPECT_EQ(empty.output, "swaystack: option " + std::string(option) + ": the file name is empty\n");
+  }
 }
 
 TEST_F(HostTest, APrefsPathThatIsNoStoreIsRefusedAndLeftAsItIs) {

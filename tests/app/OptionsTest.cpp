@@ -32,6 +32,8 @@ TEST(Options, BadInputNamesTheOptionAndTheProblem) {
       {{"--prefs", ""}, "option --prefs: the file name is empty"},
       {{"--size", "540"}, "option --size: '540' is not WIDTHxHEIGHT with each between 16 and 8192"},
       {{"--size", "0x960"}, "option --size: '0x960' is not WIDTHxHEIGHT with each between 16 and 8192"},
+      {{"--screenshot", ""}, "option --screenshot: the file name is empty"},
+      {{"--prefs", ""}, "option --prefs: the file name is empty"},
       {{"--fast"}, "unknown option '--fast' (see --help)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);

@@ -1,13 +1,17 @@
 #include "engine/platform/detail/DeviceIdFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -33,38 +37,62 @@ std::array<std::uint32_t, 4> RandomWords() {
 
 enum class ReadResult { Missing, Bad, Good };
 
+// An id is 36 characters; anything much longer is not one. Reading stops there,
+// so whatever sits in the file's place (a pipe, a link to /dev/zero, a huge
+// file) costs one short read, never a wait or the memory it could eat.
+constexpr std::size_t kMostBytes = 64;
+
 ReadResult ReadId(const fs::path& path, std::string& id) {
-  std::error_code ec;
-  if (!fs::exists(path, ec) && !ec) return ReadResult::Missing;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  id = text.str();
+  // O_NONBLOCK: opening a named pipe must not wait for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Bad;
+  struct stat info {};
+  char bytes[kMostBytes + 1];
+  std::size_t size = 0;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  while (ok && size < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!ok || size > kMostBytes) return ReadResult::Bad;
+  id.assign(bytes, size);
   while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-  return (in && DeviceIdFile::IsWellFormed(id)) ? ReadResult::Good : ReadResult::Bad;
+  return DeviceIdFile::IsWellFormed(id) ? ReadResult::Good : ReadResult::Bad;
 }
 
-// Written beside the file and renamed over it, so a crash never leaves half an id.
+// Written beside the file, owner-only from its first byte, synced and renamed
+// over it, so a crash never leaves half an id and nobody else ever reads one.
 bool StoreId(const fs::path& path, const std::string& id, std::string& reason) {
-  const fs::path temporary = fs::path(path).concat(".tmp");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << id << '\n';
-    out.flush();
-    if (!out) {
-      reason = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ec);
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    reason = ec.message();
-    fs::remove(temporary, ec);
+  const std::string temporary = fs::path(path).concat(".tmp").string();
+  ::unlink(temporary.c_str());  // a leftover (or a pipe put there) must not be written through
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    reason = "cannot create " + temporary + ": " + std::strerror(errno);
     return false;
   }
-  return true;
+  const std::string text = id + "\n";
+  errno = 0;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  int error = ok ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    reason = std::strerror(error);
+  }
+  return ok;
 }
 
 }  // namespace

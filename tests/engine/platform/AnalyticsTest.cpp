@@ -128,5 +128,18 @@ TEST(JsonLinesAnalyticsTest, UnwritableFileLogsOnceAndRecoversWhenItCanWrite) {
   EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+// "On disk when the call returns" holds only if the line was synced: where
+// nothing can be synced (a device in the file's place) the report is not
+// claimed as stored.
+TEST(JsonLinesAnalyticsTest, AReportThatCannotBeSyncedIsNotClaimedAsStored) {
+  FixedClock clock({2024, 3, 7}, kMoment);
+  JsonLinesAnalytics analytics("/dev/null", &clock);
+  LogCapture log;
+  analytics.GameStart("0");
+  analytics.GameStart("1");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Analytics: cannot append to '/dev/null' (Invalid argument); "
+                                                  "reports are dropped until it works"});
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/detail/DeviceIdFile.h"
@@ -21,6 +27,18 @@ class DeviceTest : public ::testing::Test {
     return Device(DeviceSettings{.userDataFolder = path, .clock = &clock, .urlOpener = &opener});
   }
   std::string IdFile() const { return folder.File("device-id"); }
+  // For a death test's child: a hang ends in SIGALRM and an endless read in
+  // bad_alloc (outside the sanitizer, whose shadow memory needs the address
+  // space), either way a failure rather than a stuck machine. Exits 0 with a
+  // well-formed id.
+  [[noreturn]] void LoadIdWithAWatchdog() {
+    alarm(20);
+#ifndef __SANITIZE_ADDRESS__
+    const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    std::exit(DeviceIdFile::IsWellFormed(Make(folder.Path()).DeviceId()) ? 0 : 1);
+  }
 
   DeviceTestFolder folder;
   FixedClock clock{{2024, 3, 7}, 0};
@@ -122,6 +140,43 @@ TEST_F(DeviceTest, IdThatCannotBeStoredStillServesThisRun) {
   EXPECT_FALSE(fs::exists(IdFile() + ".tmp"));
 }
 
+// What sits in the id file's place may be anything; reading it must neither
+// wait for ever (a named pipe nobody writes) nor read for ever (a link to
+// /dev/zero). Each runs in a child process with a watchdog, so the fault
+// fails the test instead of hanging it or eating the machine's memory.
+TEST_F(DeviceTest, APipeOrADeviceInPlaceOfTheIdFileIsReplacedWithOneLine) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a named pipe", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+      {"a huge file", [](const std::string& file) { fs::resize_file((std::ofstream(file), file), 64 << 20); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(IdFile());
+    c.make(IdFile());
+    EXPECT_EXIT(LoadIdWithAWatchdog(), ::testing::ExitedWithCode(0),
+                "Device: the device id file '.*' is unreadable; a new id replaces it")
+        << c.name;
+    if (!fs::is_regular_file(fs::symlink_status(IdFile()))) {
+      ADD_FAILURE() << c.name << " is still in place of the id file";
+      continue;  // reading it here would hang the test itself
+    }
+    const std::string stored = DeviceTestFolder::Read(IdFile());
+    EXPECT_TRUE(DeviceIdFile::IsWellFormed(stored.substr(0, 36)) && stored.size() == 37) << c.name;
+  }
+}
+
+TEST_F(DeviceTest, APipeWhereTheTemporaryFileGoesDoesNotBlockStoringTheId) {
+  ASSERT_EQ(mkfifo((IdFile() + ".tmp").c_str(), 0600), 0);
+  EXPECT_EXIT(LoadIdWithAWatchdog(), ::testing::ExitedWithCode(0), "");
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(IdFile())));
+  EXPECT_TRUE(DeviceIdFile::IsWellFormed(DeviceTestFolder::Read(IdFile()).substr(0, 36)));
+  EXPECT_FALSE(fs::exists(IdFile() + ".tmp"));
+  EXPECT_EQ(fs::status(IdFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DeviceTest, AllowedLinksReachTheOpenerUnchanged) {
   Device device = Make(folder.Path());
   LogCapture log;
@@ -165,6 +220,21 @@ TEST_F(DeviceTest, LongRefusedLinkIsShortenedInTheLog) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_LT(log.Lines()[0].size(), 320u);
   EXPECT_NE(log.Lines()[0].find("...\""), std::string::npos);
+}
+
+TEST_F(DeviceTest, OverlongAndAttachingLinksNeverReachTheOpener) {
+  Device device = Make(folder.Path());
+  const std::string huge = "https://example.com/?q=" + std::string(300 * 1024, 'a');
+  LogCapture log;
+  EXPECT_FALSE(device.OpenUrl(huge));
+  EXPECT_FALSE(device.OpenUrl("mailto:support@swaystack.example?subject=&body=&attach=/etc/passwd"));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Device.OpenUrl: refused \"" + UrlOpener::ForLog(huge) +
+                                 "\" (needs a web or mail address); it is longer than 2048 characters",
+                             "Device.OpenUrl: refused \"mailto:support@swaystack.example?subject=&body=&attach=/etc/"
+                             "passwd\" (needs a web or mail address); it asks the mail program to attach a file",
+                         }));
+  EXPECT_TRUE(opener.Opened().empty());
 }
 
 TEST_F(DeviceTest, OpenerThatFailsMakesOpenUrlFalse) {

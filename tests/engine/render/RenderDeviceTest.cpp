@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
@@ -182,6 +186,95 @@ TEST(WritePng, RefusesEmptyImageAndBadPathWithOneLineEach) {
   EXPECT_FALSE(WritePng("/tmp/never.png", Image()));
   EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Image(2, 2)));
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A fresh folder for one test, removed afterwards.
+class PictureFolder {
+ public:
+  PictureFolder() {
+    std::string pattern = ::testing::TempDir() + "swaystack-writepng-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~PictureFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  PictureFolder(const PictureFolder&) = delete;
+  PictureFolder& operator=(const PictureFolder&) = delete;
+
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string m_path;
+};
+
+TEST(WritePng, ReplacesThePictureWholeAndLeavesNothingElseBehind) {
+  PictureFolder folder;
+  const std::string path = folder.File("shot.png");
+  std::ofstream(path) << "the previous picture";
+  Image image(5, 4, {1, 2, 3, 255});
+  LogCapture log;
+  ASSERT_TRUE(WritePng(path, image));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"shot.png"}) << "no temporary file is left";
+  EXPECT_EQ(PictureFolder::Read(path).substr(1, 3), "PNG");
+  // A link is followed: the picture lands where it points, the link stays.
+  const std::string link = folder.File("latest.png");
+  std::filesystem::create_symlink(path, link);
+  image.Set(0, 0, {255, 0, 0, 255});
+  ASSERT_TRUE(WritePng(link, image));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(PictureFolder::Read(path), PictureFolder::Read(link));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"latest.png", "shot.png"}));
+}
+
+TEST(WritePng, WhatCannotBeReplacedIsRefusedWithOneLineAndLeftAsItWas) {
+  PictureFolder folder;
+  std::ofstream(folder.File("plain")) << "not a folder";
+  std::filesystem::create_directory(folder.File("a-folder.png"));
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"/dev/full", "it is not a regular file"},  // writing there would only ever fail
+      {folder.File("a-folder.png"), "it is a folder"},
+      {folder.File("plain/shot.png"), "cannot create " + folder.File("plain/shot.png") + ".tmp-"},
+      {folder.File("missing/shot.png"), "cannot create " + folder.File("missing/shot.png") + ".tmp-"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(WritePng(c.path, Image(4, 4, {9, 9, 9, 255}))) << c.path;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.path;
+    EXPECT_EQ(log.Lines()[0].rfind("WritePng: cannot write '" + c.path + "' (" + c.reason, 0), 0u) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("whatever was there is left as it was"), std::string::npos) << log.Lines()[0];
+  }
+  EXPECT_EQ(PictureFolder::Read(folder.File("plain")), "not a folder");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("a-folder.png")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.File("a-folder.png")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a-folder.png", "plain"}));
+}
+
+TEST(RenderDevice, ACallerCanTakeTheFailureReasonInsteadOfTheLogLine) {
+  const DriverOverride dummy("dummy");
+  LogCapture log;
+  RenderDevice device;
+  std::string why;
+  EXPECT_FALSE(device.CreateOffscreen(64, 64, 1, &why));
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+  EXPECT_EQ(why.rfind("no OpenGL 3.3 core context (", 0), 0u) << why;
+  EXPECT_FALSE(device.CreateOffscreen(0, 64, 1, &why));
+  EXPECT_EQ(why, "size 0x64 is not usable");
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(Image, OutsideReadsTransparentAndScreenAddressingCountsFromTheBottom) {
