@@ -28,6 +28,11 @@ constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 // Fix-up passes for bodies nested under other bodies (see WriteBack).
 constexpr int kMaxNestingPasses = 8;
+// Rolling resistance of static colliders (m; Bullet scales it by the other
+// body's friction, 0.5). Bullet's contacts feed a capsule that rolls on a box
+// (a piece lying on the road), so that it rolls ever faster; with this a
+// capsule rolling at the 7 rad/s spin limit stops within 8 s, a slower roll sooner.
+constexpr double kStaticRollingFriction = 0.02;
 
 template <typename T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* record) {
@@ -386,6 +391,7 @@ void World::AddColliderObject(ColliderRecord& c) {
     o.forceActivationState(DISABLE_DEACTIVATION);
   } else {
     o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+    o.setRollingFriction(kStaticRollingFriction);
     o.setWorldTransform(MakeTransform(c.relPosition, c.relRotation));
     m_world->addCollisionObject(&o, kGroup, kMask);
     o.forceActivationState(ISLAND_SLEEPING);
@@ -602,6 +608,10 @@ void World::RebuildStructure() {
   for (auto& b : m_bodies) b->mode = b->rb->isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
   for (const ChainPlan& c : plan.chains) MakeChain(c);
   for (auto& chain : m_chains) chain->Build();
+  // The links of a free piece on Bullet never meet each other either.
+  for (const std::vector<BodyRecord*>& bodies : plan.freeChains) {
+    for (BodyRecord* b : bodies) b->chainKey = bodies.front()->serial;
+  }
   for (JointRecord* j : plan.bulletJoints) MakeBulletJoint(*j);
   m_structureDirty = false;
 }
