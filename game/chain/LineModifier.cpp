@@ -1,12 +1,37 @@
 #include "game/chain/LineModifier.h"
 
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
 namespace game {
+
+namespace {
+constexpr float kMeshRestLength = 5.0f;  // the bent mesh's length at scale 1
+}  // namespace
 
 void LineModifier::Awake() {}
 void LineModifier::Start() {}
-void LineModifier::CreateKnots(const std::vector<Vector3>&) {}
-void LineModifier::AddKnot(const Vector3&) {}
-void LineModifier::RemoveKnots(int) {}
-void LineModifier::SetKnotPositions(const std::vector<engine::Ref<Link>>&) {}
+
+void LineModifier::CreateKnots(const std::vector<Vector3>& localPositions) {
+  spline.Clear();
+  spline.Reserve(localPositions.size() + 1);
+  spline.AddKnot(Vector3(0.0f));
+  for (const Vector3& p : localPositions) spline.AddKnot(p);
+}
+
+void LineModifier::AddKnot(const Vector3& localPosition) { spline.AddKnot(localPosition); }
+
+void LineModifier::RemoveKnots(int targetSize) {
+  while (static_cast<long long>(spline.KnotCount()) > targetSize && spline.KnotCount() > 0) spline.RemoveLastKnot();
+}
+
+// Knot i onto link i, smooth handles through them, and the mesh stretched to the line.
+void LineModifier::SetKnotPositions(const std::vector<engine::Ref<Link>>& links) {
+  const std::size_t count = std::min(spline.KnotCount(), links.size());
+  for (std::size_t i = 0; i < count; ++i) spline.SetKnotPosition(i, links[i]->transform().localPosition());
+  spline.SmoothAllHandles();
+  deformer.SetScale({1.0f, spline.Length() / kMeshRestLength, 1.0f});
+}
 
 }  // namespace game

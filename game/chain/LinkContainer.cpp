@@ -1,26 +1,405 @@
 #include "game/chain/LinkContainer.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/time/Random.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/Player.h"
+#include "game/core/Level.h"
+#include "game/core/M_Ease.h"
+#include "game/core/M_Level.h"
+#include "game/core/M_Logic.h"
+#include "game/core/M_Prefabs.h"
+#include "game/menus/M_Haptic.h"
+#include "game/visuals/M_Color.h"
 
 namespace game {
 
-void LinkContainer::Awake() {}
-void LinkContainer::Start() {}
-void LinkContainer::FixedUpdate() {}
-void LinkContainer::LateUpdate() {}
-void LinkContainer::AddPart(int) {}
-void LinkContainer::AddPartLoop(int) {}
-void LinkContainer::CacheLinks() {}
-void LinkContainer::OrderLinks() {}
-void LinkContainer::EnableLink(int, bool, bool) {}
-void LinkContainer::AdjustLinks(bool, bool) {}
-void LinkContainer::SetSpringPositions() {}
-void LinkContainer::LosePartsAround(Link&) {}
-void LinkContainer::LoseRestPartsFrom(Link&) {}
-void LinkContainer::LosePartsBelow(Link&, bool) {}
-LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>&, Link*, bool) { return nullptr; }
-void LinkContainer::OnNextSpline() {}
-bool LinkContainer::DetachLink(Link&) { return false; }
+namespace {
+
+constexpr float kLinkSpacing = 0.5f;        // links stand this far apart along the chain
+constexpr float kGrowthInterval = 0.1f;     // s between the steps of AddPartLoop
+constexpr float kBaseDestroyDelay = 0.1f;   // s before a lost base link goes
+constexpr float kSettleDelay = 0.5f;        // s the chain holds after a cut before it settles
+constexpr float kSettleTime = 0.5f;         // s the settling takes
+constexpr float kRelevelTime = 0.1f;        // s the base takes to come back at a new spline
+constexpr float kCutHold = -2.5f;           // five link spacings: the part above a cut is held up
+constexpr float kPieceDrive = 1000.0f;      // spring and damper of a piece's joints
+constexpr float kPieceColliderHeight = 1.0f;
+constexpr float kKickPerLink = -50.0f;      // backward kick, per link object of the piece
+constexpr float kPushBack = -100.0f;        // m/s², times a random 0.75 to 1.25
+constexpr float kPushUp = 100.0f;           // m/s²
+constexpr float kSpringScale = 10000.0f;
+constexpr float kDamperScale = 1000.0f;
+
+engine::TweenGetter<Vector3> LocalPositionOf(engine::Transform& t) {
+  return [ref = engine::Ref<engine::Transform>(t)] {
+    engine::Transform* target = ref.Get();
+    return target ? target->localPosition() : Vector3(0.0f);
+  };
+}
+
+engine::TweenSetter<Vector3> SetLocalPositionOf(engine::Transform& t) {
+  return [ref = engine::Ref<engine::Transform>(t)](Vector3 v) {
+    if (engine::Transform* target = ref.Get()) target->SetLocalPosition(v);
+  };
+}
+
+// Adds `change` to the local position over `duration`, on top of whatever else moves it.
+engine::Tween BlendableLocalMoveBy(engine::Transform& t, const Vector3& change, float duration) {
+  return engine::Tweens::BlendableBy<Vector3>(LocalPositionOf(t), SetLocalPositionOf(t), change, duration)
+      .SetTarget(t);
+}
+
+// Turns the local Euler angles by `change`, read from where they are when the tween starts.
+engine::Tween LocalRotateBy(engine::Transform& t, const Vector3& change, float duration) {
+  auto get = [ref = engine::Ref<engine::Transform>(t)] {
+    engine::Transform* target = ref.Get();
+    return target ? target->localEulerAngles() : Vector3(0.0f);
+  };
+  auto set = [ref = engine::Ref<engine::Transform>(t)](Vector3 degrees) {
+    if (engine::Transform* target = ref.Get()) target->SetLocalEulerAngles(degrees);
+  };
+  return engine::Tweens::EulerBy(get, set, change, duration).SetTarget(t);
+}
+
+// Minus the angles, each the short way round: angles read back in [0, 360),
+// so a link leaning 5 degrees to one side reads 355 and would otherwise
+// spin almost a whole turn to come upright.
+Vector3 ShortestTurnBack(const Vector3& degrees) {
+  Vector3 change = -degrees;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (change[axis] <= -180.0f) change[axis] += 360.0f;
+  }
+  return change;
+}
+
+// The anchor of the link's joint, as long as it has one.
+engine::Tween TweenJointAnchor(Link& link, const Vector3& end, float duration) {
+  auto get = [ref = engine::Ref<Link>(link)] {
+    const Link* l = ref.Get();
+    const engine::ConfigurableJoint* joint = l ? l->configurable.Get() : nullptr;
+    return joint ? joint->anchor() : Vector3(0.0f);
+  };
+  auto set = [ref = engine::Ref<Link>(link)](Vector3 anchor) {
+    const Link* l = ref.Get();
+    if (engine::ConfigurableJoint* joint = l ? l->configurable.Get() : nullptr) joint->SetAnchor(anchor);
+  };
+  return engine::Tweens::To<Vector3>(get, set, end, duration).SetTarget(link);
+}
+
+// The link's own material fades to the colour of lost links.
+void FadeToDeathColor(Link& link, const M_Color& colors) {
+  engine::MeshRenderer* renderer = link.meshRenderer.Get();
+  if (!renderer) return;
+  std::shared_ptr<engine::Material> material = renderer->materialHandle();
+  if (!material) return;
+  engine::Tweens::To<Color>([material] { return material->GetColor("_Color"); },
+                            [material](Color c) { material->SetColor("_Color", c); }, colors.deathColor,
+                            colors.deathColorTime)
+      .SetTarget(*renderer);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Engine callbacks
+
+void LinkContainer::Awake() {
+  RegisterInvokable("AddPart", [this] { AddPart(); });
+  CacheLinks();
+  OrderLinks();
+}
+
+// A player's chain stacks its first links; a piece was set up when it was
+// made. Then the line gets one knot per active link.
+void LinkContainer::Start() {
+  if (size > static_cast<int>(links.size())) {
+    engine::Log("LinkContainer on " + gameObject().name() + ": size " + std::to_string(size) + " is more than its " +
+                std::to_string(links.size()) + " link objects; clamped");
+    size = static_cast<int>(links.size());
+  }
+  if (player) AdjustLinks(true, true);
+  std::vector<Vector3> positions;
+  for (int i = 0; i < size - 1; ++i) positions.push_back(links[static_cast<std::size_t>(i)]->transform().localPosition());
+  if (LineModifier* line = lineModifier.Get()) line->CreateKnots(positions);
+}
+
+void LinkContainer::FixedUpdate() { SetSpringPositions(); }
+
+void LinkContainer::LateUpdate() {
+  if (size <= 0) return;
+  if (LineModifier* line = lineModifier.Get()) line->SetKnotPositions(links);
+}
+
+// ---------------------------------------------------------------------------
+// Structure
+
+void LinkContainer::CacheLinks() {
+  links.clear();
+  for (Link* link : GetComponentsInChildren<Link>(false)) links.emplace_back(link);
+  for (const engine::Ref<Link>& link : links) {
+    link->linkContainer = this;
+    link->gameObject().SetActive(false);
+  }
+}
+
+void LinkContainer::OrderLinks() {
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    Link& link = *links[i];
+    link.order = static_cast<int>(i);
+    link.gameObject().SetName("Link_" + std::to_string(i));
+  }
+  if (size > 0) return;
+  // The chain has lost its last link: it stops, and so does the level.
+  if (Player* owner = player.Get()) {
+    if (engine::PathFollower* follower = owner->pathFollower.Get()) follower->SetEnabled(false);
+  }
+  SetEnabled(false);
+  if (LineModifier* line = lineModifier.Get()) line->gameObject().SetActive(false);
+  if (M_Level* levels = M_Level::I()) {
+    if (Level* level = levels->CurrentLevel.Get()) level->Progress();
+  }
+}
+
+void LinkContainer::EnableLink(int i, bool status, bool setLocalPos) {
+  Link& link = *links[static_cast<std::size_t>(i)];
+  engine::GameObject& object = link.gameObject();
+  if (object.activeInHierarchy() == status) return;
+  if (i >= 1 && (status || setLocalPos)) {
+    // Stacked on the link below, turned like it.
+    const engine::Transform& below = links[static_cast<std::size_t>(i) - 1]->transform();
+    link.transform().SetLocalPosition(below.localPosition() + kLinkSpacing * below.up());
+    link.transform().SetLocalRotation(below.localRotation());
+  }
+  object.SetActive(status);
+}
+
+void LinkContainer::AdjustLinks(bool setConnectedAnchors, bool setLocalPos) {
+  const M_Ease* ease = M_Ease::I();
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const int index = static_cast<int>(i);
+    EnableLink(index, index < size, setLocalPos);
+    Link& link = *links[i];
+    link.AdjustRigidbody();
+    engine::Rigidbody* body = i == 0 ? link.rb.Get() : links[i - 1]->rb.Get();
+    link.AdjustConnectedRigidbody(body, setConnectedAnchors);
+    if (!ease) continue;
+    const float t = static_cast<float>(i) / static_cast<float>(maxSize);
+    link.AdjustJoint(ease->springPositionCurve.Evaluate(t) * kSpringScale,
+                     ease->dampingCurve.Evaluate(t) * kDamperScale);
+  }
+}
+
+// Each link bends by 150 x input / size x w degrees relative to the one
+// below it, so the whole chain bends by about 150 degrees at full input,
+// whatever its length.
+void LinkContainer::SetSpringPositions() {
+  if (!player || size <= 0) return;
+  const M_Logic* logic = M_Logic::I();
+  if (!logic) return;
+  const float length = static_cast<float>(size);
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const float index = static_cast<float>(i);
+    const float t = logic->dependOnSize ? index / length : index / static_cast<float>(maxSize);
+    const float w = logic->twistCurve.Evaluate(t);
+    const float roll = springPositionBase.y * springRotation.x / length * w;
+    const float pitch = springPositionBase.x * springRotation.y / length * w;
+    links[i]->SetConfigurableTargetRotation({pitch, 0.0f, roll});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Growth
+
+void LinkContainer::AddPart(int count) {
+  if (count < 1) {
+    engine::Log("LinkContainer.AddPart on " + gameObject().name() + ": count " + std::to_string(count) +
+                " is below 1; nothing added");
+    return;
+  }
+  const int oldSize = size;
+  size = std::min({oldSize + count, static_cast<int>(links.size()), maxSize});
+  AdjustLinks(false, false);
+  if (LineModifier* line = lineModifier.Get()) {
+    for (int i = size - 1; i >= oldSize; --i) line->AddKnot(links[static_cast<std::size_t>(i)]->transform().localPosition());
+    if (size < oldSize) line->RemoveKnots(size);
+  }
+  // The top `count` links sparkle, whether they are new or were there already.
+  for (int k = 0, i = size - 1; k < count && i >= 0; ++k, --i) {
+    if (engine::ParticleSystem* effect = links[static_cast<std::size_t>(i)]->onEnableParticle.Get()) effect->Play();
+  }
+  if (M_Haptic* haptic = M_Haptic::I()) haptic->FeedbackByLevel(3);
+}
+
+void LinkContainer::AddPartLoop(int count) {
+  for (int k = 0; k < count; ++k) Invoke("AddPart", kGrowthInterval * static_cast<float>(k + 1));
+}
+
+// ---------------------------------------------------------------------------
+// Re-levelling at a new road spline
+
+void LinkContainer::OnNextSpline() {
+  if (links.empty()) return;
+  engine::Transform& base = links[0]->transform();
+  const Vector3 lift(0.0f, kLinkSpacing - base.localPosition().y, 0.0f);
+  for (const engine::Ref<Link>& link : links) {
+    engine::Transform& t = link->transform();
+    t.SetLocalPosition(t.localPosition() + lift);
+  }
+  engine::TweenLocalRotate(base, Vector3(0.0f), kRelevelTime);
+  const Vector3 p = base.localPosition();
+  BlendableLocalMoveBy(base, Vector3(-p.x, 0.0f, -p.z), kRelevelTime);
+}
+
+// ---------------------------------------------------------------------------
+// Losses
+
+bool LinkContainer::DetachLink(Link& link) {
+  link.gameObject().SetActive(false);
+  link.transform().SetParent(nullptr);
+  link.transform().SetParent(&transform());
+  const auto it = std::find(links.begin(), links.end(), engine::Ref<Link>(link));
+  if (it != links.end()) links.erase(it);
+  bool destroyed = false;
+  if (link.configurable) {
+    links.emplace_back(link);  // a spare for later growth
+  } else {
+    // The base link: its joint is gone for good.
+    link.transform().SetParent(nullptr);
+    engine::Destroy(link.gameObject(), kBaseDestroyDelay);
+    destroyed = true;
+  }
+  --size;
+  return destroyed;
+}
+
+void LinkContainer::LosePartsAround(Link& link) {
+  std::vector<Link*> lost;
+  for (int k = -2; k <= 2; ++k) {
+    const int i = link.order + k;
+    if (i >= 0 && i <= size - 1) lost.push_back(links[static_cast<std::size_t>(i)].Get());
+  }
+  if (lost.empty()) return;
+  const int above = lost.back()->order + 1;
+  Link* upper = above < size ? links[static_cast<std::size_t>(above)].Get() : nullptr;
+  bool baseLost = false;
+  for (Link* l : lost) baseLost = DetachLink(*l) || baseLost;
+  CreateSlave(lost, &link, true);
+  OrderLinks();
+  if (upper && upper->order >= 1) {
+    // The part above the cut is held where it was, then lowered onto the part below.
+    const engine::Transform& below = links[static_cast<std::size_t>(upper->order) - 1]->transform();
+    upper->transform().SetRotation(below.rotation());
+    const Vector3 p = below.InverseTransformPoint(upper->transform().position());
+    if (engine::ConfigurableJoint* joint = upper->configurable.Get()) {
+      joint->SetAnchor({-p.x, kCutHold, -p.z});
+      TweenJointAnchor(*upper, Vector3(0.0f), kSettleTime).SetDelay(kSettleDelay).SetEase(engine::Ease::Linear);
+    }
+  }
+  AdjustLinks(false, false);
+  if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
+  if (baseLost && !links.empty()) {
+    // A new base: the chain settles back onto the road.
+    engine::Transform& base = links[0]->transform();
+    LocalRotateBy(base, ShortestTurnBack(base.localEulerAngles()), kSettleTime).SetDelay(kSettleDelay);
+    const Vector3 b = base.localPosition();
+    for (const engine::Ref<Link>& l : links) {
+      if (!l->isActiveAndEnabled()) continue;
+      BlendableLocalMoveBy(l->transform(), Vector3(0.0f, kLinkSpacing, 0.0f) - b, kSettleTime).SetDelay(kSettleDelay);
+    }
+  }
+}
+
+void LinkContainer::LoseRestPartsFrom(Link& link) {
+  if (link.order == 0 || link.order == 1) {
+    engine::Log("Rest return");
+    if (size >= 1) LosePartsBelow(*links[static_cast<std::size_t>(size) - 1], true);
+    return;
+  }
+  std::vector<Link*> lost;
+  for (int i = link.order; i < size; ++i) lost.push_back(links[static_cast<std::size_t>(i)].Get());
+  if (lost.empty()) return;
+  for (Link* l : lost) DetachLink(*l);
+  CreateSlave(lost, lost.front(), true);
+  OrderLinks();
+  if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
+}
+
+void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
+  std::vector<Link*> lost;
+  // Only active links are lost: a spare passed in stands for "everything".
+  for (int i = 0; i < size; ++i) {
+    Link* l = links[static_cast<std::size_t>(i)].Get();
+    if (l->order == rebaseAt.order) break;
+    lost.push_back(l);
+  }
+  // A chain is never left with a single link by this.
+  if (size == static_cast<int>(lost.size()) + 1) lost.push_back(&rebaseAt);
+  if (lost.empty()) return;
+  for (Link* l : lost) DetachLink(*l);
+  CreateSlave(lost, nullptr, slowDown);
+  OrderLinks();
+  AdjustLinks(false, false);
+  if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
+}
+
+// The lost links fall away as a chain of their own, built from the
+// link-container template: it takes their places, is pushed backward and
+// upward, and fades to the colour of lost links.
+LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown) {
+  const M_Prefabs* prefabs = M_Prefabs::I();
+  LinkContainer* piece = prefabs && !linksToLose.empty() ? prefabs->GetLinkContainer() : nullptr;
+  if (piece) {
+    std::size_t n = linksToLose.size();
+    if (n > piece->links.size()) {
+      engine::Log("M_Prefabs: linkContainerPrefab holds " + std::to_string(piece->links.size()) +
+                  " link objects, fewer than the " + std::to_string(n) + " lost at once; the piece is shorter");
+      n = piece->links.size();
+    }
+    if (M_Level* levels = M_Level::I()) {
+      if (Level* level = levels->CurrentLevel.Get()) piece->transform().SetParent(&level->transform());
+    }
+    piece->size = static_cast<int>(n);
+    const Link& first = *linksToLose.front();
+    const engine::Transform* bottom = first.bottomTransform.Get();
+    piece->transform().SetPosition(bottom ? bottom->position() : first.transform().position());
+    piece->AdjustLinks(true, true);
+    for (std::size_t i = 0; i < n; ++i) piece->links[i]->transform().SetPosition(linksToLose[i]->transform().position());
+    const Player* owner = player.Get();
+    const Vector3 forward = owner ? owner->transform().forward() : transform().forward();
+    for (const engine::Ref<Link>& l : piece->links) {
+      l->rb->SetDrag(0.0f);
+      l->AdjustJoint(kPieceDrive, kPieceDrive);
+      if (engine::CapsuleCollider* capsule = l->capsuleCollider.Get()) capsule->SetHeight(kPieceColliderHeight);
+    }
+    const Link* kicked = baseLink ? baseLink : linksToLose.back();
+    const auto at = std::find(linksToLose.begin(), linksToLose.end(), kicked);
+    const std::size_t j = at == linksToLose.end() ? 0 : static_cast<std::size_t>(at - linksToLose.begin());
+    if (j < piece->links.size()) {
+      piece->links[j]->rb->AddForce(kKickPerLink * forward * static_cast<float>(piece->links.size()),
+                                    engine::ForceMode::Force);
+    }
+    const M_Color* colors = M_Color::I();
+    for (const engine::Ref<Link>& l : piece->links) {
+      const float r = engine::Random::Range(0.75f, 1.25f);
+      l->rb->AddForce(kPushBack * r * forward, engine::ForceMode::Acceleration);
+      l->rb->AddForce(kPushUp * Vector3(0.0f, 1.0f, 0.0f), engine::ForceMode::Acceleration);
+      if (colors) FadeToDeathColor(*l, *colors);
+    }
+  }
+  if (slowDown) {
+    if (Player* owner = player.Get()) owner->TweenMovementSpeed();
+  }
+  if (M_Haptic* haptic = M_Haptic::I()) haptic->FeedbackByLevel(2);
+  return piece;
+}
 
 }  // namespace game

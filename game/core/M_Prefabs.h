@@ -1,16 +1,24 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Template.h"
 #include "game/core/Accessor.h"
 #include "game/core/LevelObject.h"
 
 namespace game {
 
+class LinkContainer;
+
 // The templates set in the scene. Optional: without its scene object the
-// accessor quietly returns empty. The chain and bullet templates join with
-// their classes.
+// accessor quietly returns empty. The bullet template joins with its class.
 class M_Prefabs : public Manager<M_Prefabs, MissingInstance::Quiet> {
  public:
   static constexpr const char* kSceneObjectName = "M_Prefabs";
+
+  engine::Template<LinkContainer> linkContainerPrefab;  // the chain that cut-off links become
+
+  // A new instance of linkContainerPrefab (no parent, the template's own
+  // pose); empty, with one log line, when the template is not set.
+  LinkContainer* GetLinkContainer() const;
 
   // A new instance of the kind's template, through the registry.
   LevelObject* GetPrefab(LevelObject::Type type) const;

@@ -11,6 +11,12 @@
 namespace engine::physics_detail {
 namespace {
 
+// Rolling resistance of static colliders (m; Bullet scales it by the other
+// body's friction, 0.5). Bullet's contacts feed a capsule that rolls on a box
+// (a piece lying on the road), so that it rolls ever faster; with this a
+// capsule rolling at the 7 rad/s spin limit stops within 8 s, a slower roll sooner.
+constexpr double kStaticRollingFriction = 0.02;
+
 // A point of `from`'s local frame and `from`'s rotation, in the frame of its
 // ancestor `body` (world units along the body's axes). Walking the local
 // poses up the hierarchy stays exact far from the origin, where a difference
@@ -117,6 +123,7 @@ void ColliderObjects::AddObject(ColliderRecord& c) {
     o.forceActivationState(DISABLE_DEACTIVATION);
   } else {
     o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+    o.setRollingFriction(kStaticRollingFriction);
     o.setWorldTransform(MakeTransform(c.relPosition, c.relRotation));
     m_world.addCollisionObject(&o, kPairGroup, kPairMask);
     o.forceActivationState(ISLAND_SLEEPING);

@@ -67,6 +67,10 @@ bool JointStructure::Rebuild(BodyList& bodies, JointList& joints) {
   for (auto& b : bodies) b->mode = b->rb->isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
   for (const ChainPlan& c : plan.chains) MakeChain(c);
   for (auto& chain : m_chains) chain->Build();
+  // The links of a free piece on Bullet never meet each other either.
+  for (const std::vector<BodyRecord*>& pieceBodies : plan.freeChains) {
+    for (BodyRecord* b : pieceBodies) b->chainKey = pieceBodies.front()->serial;
+  }
   for (JointRecord* j : plan.bulletJoints) MakeBulletJoint(*j);
   m_dirty = false;
   return true;

@@ -83,6 +83,12 @@ StructurePlan PlanStructure(const std::vector<JointRecord*>& joints) {
       const auto next = hangingFrom.find(link->body);
       link = next == hangingFrom.end() ? nullptr : next->second;
     }
+    if (chain.freeRoot) {
+      // Nothing prescribes a free piece, so Bullet may solve it with real contacts.
+      for (std::size_t i = 1; i < chain.joints.size(); ++i) chain.joints[i]->path = Path::Bullet;
+      plan.freeChains.push_back(std::move(chain.bodies));
+      continue;
+    }
     plan.chains.push_back(std::move(chain));
   }
   for (JointRecord* j : joints) {

@@ -8,10 +8,12 @@
 // has two candidate joints hanging from it (a branch), when a dynamic body
 // they join also takes part in a Bullet joint, or when they close a loop;
 // this is repeated until nothing changes. What is left forms serial chains,
-// each rooted at the world, at a kinematic body (several chains may share
-// one) or at a dynamic body without a candidate joint of its own (a
-// free-floating articulation). Joints are walked in record order, so the
-// plan is the same on every run.
+// each rooted at the world or at a kinematic body (several chains may share
+// one). A serial chain rooted at a dynamic body without a candidate joint of
+// its own (a free-floating piece) goes to Bullet as well, joints and bodies,
+// so that solid surfaces stop it: its bodies are listed in `freeChains` and
+// never pair with each other, like the links of a solver chain. Joints are
+// walked in record order, so the plan is the same on every run.
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
@@ -25,7 +27,8 @@ struct ChainPlan {
 };
 
 struct StructurePlan {
-  std::vector<ChainPlan> chains;
+  std::vector<ChainPlan> chains;                     // for the chain solver, never free
+  std::vector<std::vector<BodyRecord*>> freeChains;  // serial chains of dynamic bodies on Bullet
   std::vector<JointRecord*> bulletJoints;
 };
 

@@ -2,7 +2,8 @@
 // game sees them: links are bodies like any other (triggers see them, they
 // push dynamic bodies, forces and velocities work), solid surfaces do not
 // stop them, and every change of joints, kinematic flags or activation
-// rebuilds the structure before the next step.
+// rebuilds the structure before the next step. A free piece (no kinematic
+// root) goes to Bullet's joints instead, and lands on what it falls onto.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,21 +149,100 @@ TEST_F(ChainStructureTest, StructureFollowsActivationJointsAndKinematicFlags) {
   EXPECT_FALSE(c.bodies[1]->isChainLink());
   EXPECT_NEAR(c.links[3]->transform().position().y, 1.5f, 1e-3) << "the chain stands on its new base";
 
-  // A cut above link 2: links 3 and 4 fall away as a free articulation.
+  // A cut above link 2: links 3 and 4 come away as a free piece, which goes
+  // to Bullet's joints and stands on the rest of the chain (solid for it).
   Destroy(*c.joints[3]);
   c.joints[3] = nullptr;
   Step(2);
-  EXPECT_EQ(physics.stats().chains, 2);
-  EXPECT_EQ(physics.stats().chainLinks, 3);
-  EXPECT_TRUE(c.bodies[3]->isChainLink());
-  // Falling freely from here: v gains g h a step, y follows semi-implicit Euler.
+  EXPECT_EQ(physics.stats().chains, 1);
+  EXPECT_EQ(physics.stats().chainLinks, 1);
+  EXPECT_EQ(physics.stats().bulletJoints, 1);
+  EXPECT_FALSE(c.bodies[3]->isChainLink());
+  Step(25);
+  EXPECT_NEAR(c.links[3]->transform().position().y, 1.5f, 0.01f) << "the piece rests on link 2";
+  EXPECT_NEAR(c.links[2]->transform().position().y, 1.0f, 1e-4) << "the rest stands";
+
+  // Without the rest under it, falling freely: v gains g h a step, y follows semi-implicit Euler.
+  c.links[1]->SetActive(false);
+  c.links[2]->SetActive(false);
+  Step();
   const double y0 = c.links[3]->transform().position().y;
   const double v0 = c.bodies[3]->velocity().y;
   Step(25);
   EXPECT_NEAR(c.bodies[3]->velocity().y, v0 - 9.81 * 0.5, 1e-3);
   EXPECT_NEAR(c.links[3]->transform().position().y, y0 + 25 * 0.02 * v0 - 9.81 * 0.02 * 0.02 * 325, 1e-3);
-  EXPECT_NEAR(c.links[2]->transform().position().y, 1.0f, 1e-4) << "the rest stands";
   EXPECT_LT(Gap(c), 1e-5);
+}
+
+// A cut-off piece of the game's chain: 5 links of 1 kg, capsules of radius
+// 0.25 and height 1 on pivots 0.5 apart, soft drives (1000, 1000), no root
+// of its own. Dropped from 2 m onto a static floor (tilted, or thrown
+// tumbling), it lands, tips over and lies on it, never sinking more than a
+// radius into it, and comes to rest (a lying capsule does not roll away).
+TEST_F(ChainStructureTest, AFreePieceFallsOntoAStaticFloorAndLiesOnIt) {
+  constexpr float kRadius = 0.25f;
+  struct Drop {
+    const char* name;
+    float tiltDegrees;
+    Vector3 velocity;
+    Vector3 spin;
+  };
+  const Drop drops[] = {
+      {"tilted", 30.0f, {0, 0, 0}, {0, 0, 0}},
+      {"thrown tumbling", 0.0f, {0, 2, -6}, {4, 1, 0}},
+  };
+  for (const Drop& drop : drops) {
+    SCOPED_TRACE(drop.name);
+    GameObject& floor = Object(std::string("Floor ") + drop.name, {0, -0.5f, 0});
+    Box(floor, {40, 1, 40});
+    Recorder(floor);
+    const Quaternion tilt = Euler(0, 0, drop.tiltDegrees);
+    std::vector<GameObject*> links;
+    std::vector<Rigidbody*> bodies;
+    for (int k = 0; k < 5; ++k) {
+      GameObject& go = Object("Piece" + std::to_string(k), Vector3(0, 2, 0) + tilt * Vector3(0, 0.5f * k, 0));
+      go.transform().SetRotation(tilt);
+      Rigidbody& rb = Body(go);
+      rb.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+      rb.SetVelocity(drop.velocity);
+      rb.SetAngularVelocity(drop.spin);
+      Capsule(go, kRadius, 1.0f);
+      if (k > 0) {
+        auto& joint = go.AddComponent<ConfigurableJoint>();
+        joint.SetXMotion(ConfigurableJointMotion::Locked);
+        joint.SetYMotion(ConfigurableJointMotion::Locked);
+        joint.SetZMotion(ConfigurableJointMotion::Locked);
+        joint.SetConnectedBody(bodies.back());
+        joint.SetConnectedAnchor({0, 0.5f, 0});
+        const JointDrive drive{1000, 1000, std::numeric_limits<float>::infinity()};
+        joint.SetAngularXDrive(drive);
+        joint.SetAngularYZDrive(drive);
+      }
+      links.push_back(&go);
+      bodies.push_back(&rb);
+    }
+    Step();
+    EXPECT_EQ(physics.stats().chains, 0);
+    EXPECT_EQ(physics.stats().bulletJoints, 4);
+    float lowest = 10.0f;
+    for (int i = 0; i < 500; ++i) {  // 10 s
+      Step();
+      for (GameObject* link : links) lowest = std::min(lowest, link->transform().position().y);
+    }
+    EXPECT_GT(lowest, -kRadius) << "no link sinks more than its radius into the floor";
+    for (int k = 0; k < 5; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      EXPECT_NEAR(links[i]->transform().position().y, kRadius, 0.05f) << "lying, link " << k;
+      EXPECT_LT(glm::length(bodies[i]->velocity()), 0.01f) << "at rest, link " << k;
+      EXPECT_GE(contacts.Count(floor.name() + " collision Piece" + std::to_string(k)), 1u) << k;
+      if (k > 0) {
+        const Vector3 below = links[i - 1]->transform().TransformPoint({0, 0.5f, 0});
+        EXPECT_LT(glm::length(links[i]->transform().position() - below), 0.01f) << "joined, link " << k;
+      }
+    }
+    DestroyImmediate(floor);
+    for (GameObject* link : links) DestroyImmediate(*link);
+  }
 }
 
 // Growing and shrinking inside a trigger: only the links that newly enter
@@ -196,8 +276,8 @@ TEST_F(ChainStructureTest, KinematicLinkSplitsTheChain) {
   EXPECT_EQ(physics.stats().chainLinks, 3);  // link 1 on the base, links 3 and 4 on link 2
 }
 
-TEST_F(ChainStructureTest, ForcesAndVelocitiesOnLinksActThroughTheSolver) {
-  // A free pair without gravity, both links given 1 m/s along x.
+TEST_F(ChainStructureTest, ForcesAndVelocitiesOnLinksAct) {
+  // A free pair without gravity (on Bullet's joints), both links given 1 m/s along x.
   GameObject& a = Object("A");
   Rigidbody& ra = Body(a, 1.0f, false);
   Sphere(a, 0.2f);
@@ -213,19 +293,21 @@ TEST_F(ChainStructureTest, ForcesAndVelocitiesOnLinksActThroughTheSolver) {
   ra.AddForce({1, 0, 0}, ForceMode::VelocityChange);
   rb.SetVelocity({1, 0, 0});
   Step();
-  EXPECT_TRUE(ra.isChainLink() && rb.isChainLink());
+  EXPECT_FALSE(ra.isChainLink() || rb.isChainLink());
+  EXPECT_EQ(physics.stats().bulletJoints, 1);
   EXPECT_NEAR(ra.velocity().x, 1.0f, 1e-5);
   EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-5);
   Step(49);
   EXPECT_NEAR(a.transform().position().x, 1.0f, 1e-4);
   EXPECT_NEAR(b.transform().position().x, 1.0f, 1e-4);
 
-  // A steady push at the top of a rooted chain bends it that way.
+  // A steady push at the top of a rooted chain bends it that way, through the solver.
   Chain c = MakeChain(5, {10, 0, 0});
   for (int i = 0; i < 50; ++i) {
     c.bodies[4]->AddForce({0, 0, 200});
     Step();
   }
+  EXPECT_TRUE(c.bodies[4]->isChainLink());
   EXPECT_GT(c.links[4]->transform().position().z, 0.05f);
 }
 

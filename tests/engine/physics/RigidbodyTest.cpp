@@ -204,6 +204,31 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsFastBodiesAtThinWalls) {
   }
 }
 
+// A capsule lying on a static box, rolling at the spin limit or slowly: the
+// road's rolling resistance brings it to rest within 8 s (Bullet alone would
+// make it roll ever faster), and it never sinks into the box.
+TEST_F(RigidbodyTest, ACapsuleRollingOnAStaticBoxComesToRest) {
+  GameObject& floor = Object("Floor", {0, -0.5f, 0});
+  Box(floor, {200, 1, 200});
+  for (const float spin : {7.0f, 0.5f}) {
+    GameObject& go = Object("Capsule", {0, 0.25f, 0});
+    go.transform().SetRotation(Euler(0, 0, 90));  // lying along x
+    Rigidbody& rb = Body(go);
+    Capsule(go, 0.25f, 1.0f);
+    rb.SetAngularVelocity({spin, 0, 0});
+    rb.SetVelocity({0, 0, 0.25f * spin});  // rolling without slipping
+    float lowest = 1.0f;
+    for (int i = 0; i < 400; ++i) {
+      Step();
+      lowest = std::min(lowest, go.transform().position().y);
+    }
+    EXPECT_LT(glm::length(rb.angularVelocity()), 0.01f) << spin;
+    EXPECT_LT(glm::length(rb.velocity()), 0.01f) << spin;
+    EXPECT_GT(lowest, 0.24f) << spin;
+    DestroyImmediate(go);
+  }
+}
+
 // Each bad value: one log line, nothing changed, nothing non-finite inside.
 TEST_F(RigidbodyTest, BadInputIsRefusedWithOneLogLine) {
   GameObject& go = Object("Ball", {0, 1, 0});
