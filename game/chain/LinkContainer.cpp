@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/Player.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Level.h"
 #include "game/core/M_Ease.h"
 #include "game/core/M_Level.h"
@@ -23,6 +24,17 @@
 namespace game {
 
 namespace {
+
+// A gain or a loss, for the run report: who, why, which link, how many.
+void ReportChange(const char* type, const LinkContainer& chain, long long link, long long count) {
+  if (!GameEvents::Listening()) return;
+  const Player* player = chain.player.Get();
+  GameEvents::Emit(type, {{"owner", static_cast<long long>(player ? static_cast<int>(player->owner) : 0)},
+                          {"cause", GameEvents::CurrentCause()},
+                          {"link", link},
+                          {"count", count},
+                          {"size", static_cast<long long>(chain.size)}});
+}
 
 constexpr float kLinkSpacing = 0.5f;        // links stand this far apart along the chain
 constexpr float kGrowthInterval = 0.1f;     // s between the steps of AddPartLoop
@@ -237,6 +249,7 @@ void LinkContainer::AddPart(int count) {
     if (engine::ParticleSystem* effect = links[static_cast<std::size_t>(i)]->onEnableParticle.Get()) effect->Play();
   }
   if (M_Haptic* haptic = M_Haptic::I()) haptic->FeedbackByLevel(3);
+  ReportChange("links_gained", *this, size - 1, size - oldSize);
 }
 
 void LinkContainer::AddPartLoop(int count) {
@@ -355,6 +368,7 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
 // link-container template: it takes their places, is pushed backward and
 // upward, and fades to the colour of lost links.
 LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown) {
+  if (player) ReportChange("links_lost", *this, baseLink ? baseLink->order : -1, static_cast<long long>(linksToLose.size()));
   const M_Prefabs* prefabs = M_Prefabs::I();
   LinkContainer* piece = prefabs && !linksToLose.empty() ? prefabs->GetLinkContainer() : nullptr;
   if (piece) {
