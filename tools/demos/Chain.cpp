@@ -166,8 +166,9 @@ std::string Describe() {
 }  // namespace
 
 Demo ChainDemo() {
-  return {"chain", "a chain of jointed links on a running kinematic base bends under a scripted input and rights itself",
-          Build, Describe};
+  return {"chain",
+          "a chain of jointed links on a running kinematic base bends under a scripted input and rights itself", Build,
+          Describe};
 }
 
 }  // namespace demos

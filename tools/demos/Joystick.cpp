@@ -38,15 +38,17 @@ class Steering : public Component {
     const Joystick* stick = joystick.Get();
     if (stick == nullptr) return;
     const Vector2 lean = stick->Direction();
-    transform().SetPosition(transform().position() + Vector3(lean.x, 0.0f, lean.y) * (kMarkerSpeed * Time::deltaTime()));
+    const Vector3 step = Vector3(lean.x, 0.0f, lean.y) * (kMarkerSpeed * Time::deltaTime());
+    transform().SetPosition(transform().position() + step);
     if (stick->isPressed()) m_heldFor += Time::deltaTime();
   }
 
   std::string Describe() const {
     const Vector3 p = transform().position();
     char line[200];
-    std::snprintf(line, sizeof line, "the stick was held %.2f s and the marker went from (%.2f, %.2f) to (%.2f, %.2f) m; ",
-                  m_heldFor, m_start.x, m_start.z, p.x, p.z);
+    std::snprintf(line, sizeof line,
+                  "the stick was held %.2f s and the marker went from (%.2f, %.2f) to (%.2f, %.2f) m; ", m_heldFor,
+                  m_start.x, m_start.z, p.x, p.z);
     return line + StickState();
   }
 

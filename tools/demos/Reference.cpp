@@ -50,21 +50,20 @@ constexpr float kDropHeight = 2.0f;  // m from the paddle's top to the ball's bo
 class Bumper : public Component {
  public:
   // Tuning, set by the scene builder.
-  float kickSpeed = 6.0f;        // m/s upwards given to whatever hits it
-  float flashDelay = 0.05f;      // s from the hit to the flash
-  float flashSeconds = 0.15f;    // the tween to the flash colour
-  float holdSeconds = 0.35f;     // the flash colour held before the reset
-  Color restColor{0.25f, 0.35f, 0.85f, 1.0f};
-  Color flashColor{1.0f, 0.85f, 0.2f, 1.0f};
+  float kickSpeed = 5.0f;     // m/s upwards given to whatever hits it
+  float flashDelay = 0.1f;    // s from the hit to the flash
+  float flashSeconds = 0.2f;  // the tween to the flash colour
+  float holdSeconds = 0.3f;   // the flash colour held before the reset
+  Color restColor = Color::White();
+  Color flashColor = Color::White();
 
   int hits() const { return m_hits; }
   int flashes() const { return m_flashes; }
   int resets() const { return m_resets; }
 
-  void Awake() override {
-    m_material = &GetComponent<MeshRenderer>()->material();
-    m_material->SetMainColor(restColor);
-  }
+  void Awake() override { m_material = &GetComponent<MeshRenderer>()->material(); }
+  // The builder has set the tuning by now (Awake ran inside AddComponent).
+  void Start() override { ResetColor(); }
 
   void OnCollisionEnter(const Collision& collision) override {
     Kick(collision.rigidbody);
@@ -88,14 +87,17 @@ class Bumper : public Component {
     if (m_material == nullptr) co_return;
     Tweens::To(m_material, &Material::MainColor, &Material::SetMainColor, flashColor, flashSeconds)
         .OnComplete(Bind(this, &Bumper::Flashed));
-    CancelInvoke(&Bumper::ResetColor);  // a quick second hit keeps the flash up for its own hold
-    Invoke(&Bumper::ResetColor, flashSeconds + holdSeconds);
+    CancelInvoke(&Bumper::ResetAfterFlash);  // a quick second hit keeps the flash up for its own hold
+    Invoke(&Bumper::ResetAfterFlash, flashSeconds + holdSeconds);
   }
 
   void Flashed() { ++m_flashes; }
 
   void ResetColor() {
     if (Material* material = m_material.Get()) material->SetMainColor(restColor);
+  }
+  void ResetAfterFlash() {
+    ResetColor();
     ++m_resets;
   }
 
@@ -110,7 +112,14 @@ void BuildBumper() {
                                     {0.0f, -0.5f * kPaddleSize.y, 0.0f});
   paddle.AddComponent<BoxCollider>().SetSize(kPaddleSize);
   paddle.AddComponent<Rigidbody>().SetIsKinematic(true);
-  paddle.AddComponent<Bumper>();
+  // The tuning, as the game's builders in content/ fill a component's fields.
+  Bumper& bumper = paddle.AddComponent<Bumper>();
+  bumper.kickSpeed = 6.0f;
+  bumper.flashDelay = 0.05f;
+  bumper.flashSeconds = 0.15f;
+  bumper.holdSeconds = 0.35f;
+  bumper.restColor = {0.25f, 0.35f, 0.85f, 1.0f};
+  bumper.flashColor = {1.0f, 0.85f, 0.2f, 1.0f};
 }
 
 void BuildBall() {

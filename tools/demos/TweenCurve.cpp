@@ -42,8 +42,11 @@ struct Row {
   bool curve;  // kThereAndBack instead of the ease
 };
 const Row kRows[] = {
-    {"Linear", Ease::Linear, false},   {"InOutSine", Ease::InOutSine, false}, {"OutBack", Ease::OutBack, false},
-    {"OutBounce", Ease::OutBounce, false}, {"there-and-back curve", Ease::Linear, true},
+    {"Linear", Ease::Linear, false},
+    {"InOutSine", Ease::InOutSine, false},
+    {"OutBack", Ease::OutBack, false},
+    {"OutBounce", Ease::OutBounce, false},
+    {"there-and-back curve", Ease::Linear, true},
 };
 
 // Starts every row's tween, again after each pass, and records the first pass.
@@ -66,7 +69,8 @@ class TweenRows : public Component {
       for (const std::vector<float>& sample : m_samples) line += " " + Number(sample[row]);
     }
     if (m_samples.size() < std::size(kSampleTimes)) return line + " (still moving)";
-    return line + (std::abs(m_samples.back().back() - kFrom) < 1e-4f ? " (back at its start)" : " (not back at its start)");
+    const bool back = std::abs(m_samples.back().back() - kFrom) < 1e-4f;
+    return line + (back ? " (back at its start)" : " (not back at its start)");
   }
 
  private:
@@ -86,8 +90,11 @@ class TweenRows : public Component {
       if (ball == nullptr) continue;
       ball->SetPosition({kFrom, ball->position().y, 0.0f});  // where the last pass left it
       Tween tween = TweenMove(*ball, {kTo, ball->position().y, 0.0f}, kSeconds);
-      if (kRows[row].curve) tween.SetEase(kThereAndBack);
-      else tween.SetEase(kRows[row].ease);
+      if (kRows[row].curve) {
+        tween.SetEase(kThereAndBack);
+      } else {
+        tween.SetEase(kRows[row].ease);
+      }
     }
   }
 
@@ -131,7 +138,8 @@ void Build() {
                  {0.3f, 0.35f, 0.5f, 1.0f}, {0.0f, y, 0.3f});
     Label(kRows[row].name, {0.0f, y + 0.42f, 0.0f});
     const Color color = kRows[row].curve ? Color(0.95f, 0.3f, 0.25f, 1.0f) : Color(1.0f, 0.75f, 0.2f, 1.0f);
-    rows.balls.push_back(&stage::Shape(kRows[row].name, MeshFactory::Sphere(0.25f), color, {kFrom, y, 0.0f}).transform());
+    GameObject& ball = stage::Shape(kRows[row].name, MeshFactory::Sphere(0.25f), color, {kFrom, y, 0.0f});
+    rows.balls.push_back(&ball.transform());
   }
 }
 
