@@ -297,7 +297,8 @@ TEST_F(HostTest, AHeadlessDemoRunSaysHowFarTheBoxFellAndThatItCameToRest) {
 TEST_F(HostTest, ADemoThatDoesNotExistIsRefusedWithTheNamesThereAre) {
   const RunResult run = Swaystack("--headless --demo flying-pig " + Prefs());
   EXPECT_EQ(run.code, 2);
-  EXPECT_EQ(run.output, "swaystack: no demo named 'flying-pig' (demos: falling-body)\n");
+  EXPECT_EQ(run.output,
+            "swaystack: no demo named 'flying-pig' (demos: falling-body, reference, joystick, tween-curve, chain)\n");
 }
 
 TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {

@@ -1,6 +1,6 @@
 // The demo scenes on the headless game harness: every demo builds, runs and
 // describes itself, and falling-body does what it says, checked against the
-// physics of a dropped box.
+// physics of a dropped box. Each other demo has its own file beside this one.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -30,6 +30,7 @@ TEST(Demos, EveryDemoIsNamedBuildsRunsAndSaysWhatItDid) {
     EXPECT_TRUE(game.logLines().empty()) << game.logLines().front();
   }
   EXPECT_EQ(demos::FindDemo("flying-pig"), nullptr);
+  EXPECT_EQ(demos::DemoNames(), "falling-body, reference, joystick, tween-curve, chain");
   EXPECT_NE(demos::DemoList().find("  falling-body: "), std::string::npos);
 }
 

@@ -4,10 +4,18 @@ namespace demos {
 
 // One line per demo, each defined in its own file.
 Demo FallingBodyDemo();
+Demo ReferenceDemo();
+Demo JoystickDemo();
+Demo TweenCurveDemo();
+Demo ChainDemo();
 
 const std::vector<Demo>& AllDemos() {
   static const std::vector<Demo> demos = {
       FallingBodyDemo(),
+      ReferenceDemo(),
+      JoystickDemo(),
+      TweenCurveDemo(),
+      ChainDemo(),
   };
   return demos;
 }

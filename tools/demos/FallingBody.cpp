@@ -2,7 +2,6 @@
 // gravity, lands and comes to rest. Its run says how far the box fell, when
 // it met the floor and whether it is still now.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,12 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
-#include "engine/render/MeshRenderer.h"
 #include "tools/demos/Demo.h"
+#include "tools/demos/Stage.h"
 
 namespace demos {
 namespace {
@@ -81,33 +77,15 @@ class FallWatch : public Component {
   double m_stillFor = 0.0;
 };
 
-std::shared_ptr<Material> Paint(const std::string& name, const Color& color) {
-  auto m = std::make_shared<Material>(name);
-  m->SetMainColor(color);
-  return m;
-}
-
 GameObject& Solid(const std::string& name, const Vector3& position, const Vector3& size, const Color& color) {
-  GameObject& go = GameObject::Create(name);
-  go.transform().SetPosition(position);
+  GameObject& go = stage::Shape(name, MeshFactory::Box(size), color, position);
   go.AddComponent<BoxCollider>().SetSize(size);
-  MeshRenderer& r = go.AddComponent<MeshRenderer>();
-  r.SetMesh(std::make_shared<Mesh>(MeshFactory::Box(size)));
-  r.SetSharedMaterial(Paint(name, color));
   return go;
 }
 
 void Build() {
-  GameObject& cam = GameObject::Create("Main Camera");
-  const Vector3 eye(0.0f, 4.0f, -11.0f);
-  cam.transform().SetPosition(eye);
-  cam.transform().SetRotation(LookRotation(Vector3(0.0f, 2.2f, 0.0f) - eye));
-  Camera& camera = cam.AddComponent<Camera>();
-  camera.SetTaggedMain(true);
-  camera.SetBackgroundColor({0.56f, 0.80f, 0.98f, 1.0f});
-  GameObject& sun = GameObject::Create("Sun");
-  sun.transform().SetRotation(LookRotation(Vector3(0.45f, -1.0f, 0.55f)));
-  sun.AddComponent<Light>();
+  stage::CameraLookingAt({0.0f, 4.0f, -11.0f}, {0.0f, 2.2f, 0.0f});
+  stage::Sun();
 
   // The floor's top is at y = 0; a static collider (no Rigidbody).
   Solid(kFloorName, {0.0f, -0.5f * kFloorSize.y, 0.0f}, kFloorSize, {0.45f, 0.62f, 0.38f});

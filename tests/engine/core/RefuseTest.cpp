@@ -1,9 +1,10 @@
-// The one format of a refused input line, and how values read in it.
+// The one format of a refused input line, and how values read in it. These
+// need no engine, so they run in a build of the core alone; a refusal by a
+// running engine (Time.SetTimeScale) is in TimeScaleTest.cpp, on the harness.
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Refuse.h"
 
@@ -49,18 +50,6 @@ TEST(Refuse, ValuesReadBackAsTheyWereAndLongTextIsCut) {
   EXPECT_EQ(RefusedValue(Quaternion(1, 0, kNaN, 0)), "(1, 0, NaN, 0)");
   const std::string cut = RefusedText(std::string(300, 'a'));
   EXPECT_EQ(cut, "\"" + std::string(200, 'a') + "...\"");
-}
-
-TEST(Refuse, TimeScaleRefusesNegativeAndNonFiniteValues) {
-  LogCapture log;
-  Engine engine;
-  Time::SetTimeScale(0.5f);
-  Time::SetTimeScale(-1.0f);
-  Time::SetTimeScale(kNaN);
-  EXPECT_EQ(Time::timeScale(), 0.5f);
-  EXPECT_EQ(log.Lines(),
-            (std::vector<std::string>{"Time.SetTimeScale: refused -1 (needs a finite number >= 0); it stays at 0.5",
-                                      "Time.SetTimeScale: refused NaN (needs a finite number >= 0); it stays at 0.5"}));
 }
 
 }  // namespace

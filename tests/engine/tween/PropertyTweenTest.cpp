@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace engine {
 namespace {
@@ -62,18 +63,17 @@ class Dial : public Object {
   float m_angle = 0;
 };
 
+// The harness's tween system holds the current manager; the tests advance it
+// by hand, between frames, to read each value at a chosen time.
 class PropertyTweenTest : public testing::Test {
  protected:
-  PropertyTweenTest() { TweenManager::SetCurrent(&manager); }
-  ~PropertyTweenTest() override { TweenManager::SetCurrent(nullptr); }
-
   Gauge& MakeGauge(const std::string& name = "gauge") {
     return GameObject::Create(name).AddComponent<Gauge>(writes);
   }
 
-  TweenManager manager;
-  Engine engine;
-  Writes writes;
+  Writes writes;  // before the game: its gauges write here until they go
+  test_support::HeadlessGame game;
+  TweenManager& manager = game.assembly().tweens().manager();
 };
 
 TEST_F(PropertyTweenTest, EveryValueTypeIsWrittenThroughItsSetter) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/ExpectedLines.h"
@@ -48,10 +47,10 @@ TEST(TweenSystem, AdvancesInPhaseFiveAndDiesWithTheScene) {
 // A setter or a completion that reaches through a stale handle: one line
 // naming the tween's target, that tween given up, the other tweens go on.
 TEST(TweenSystem, AStaleHandleReachedInASetterOrACompletionIsAbandoned) {
-  LogCapture log;
-  Engine engine;
-  Time::SetTargetFrameRate(100);
-  TweenSystem tweens;
+  AssemblySettings settings;
+  settings.targetFrameRate = 100;
+  test_support::HeadlessGame game(settings);
+  TweenSystem& tweens = game.assembly().tweens();
   GameObject& gone = GameObject::Create("gone");
   const Ref<Transform> stale = &gone.transform();
   DestroyImmediate(gone);
@@ -68,12 +67,12 @@ TEST(TweenSystem, AStaleHandleReachedInASetterOrACompletionIsAbandoned) {
         stale->SetPosition(Vector3(1.0f));
         completedOn = true;
       });
-  engine.RunFrames(6);
-  EXPECT_EQ(log.Lines().size(), 2u);
+  game.Step(6);
+  EXPECT_EQ(game.logLines().size(), 2u);
   EXPECT_FLOAT_EQ(other, 1.0f);  // the completion's end value was written first
   EXPECT_FALSE(completedOn);
   EXPECT_EQ(tweens.manager().ActiveCount(), 1u);  // the fader's own tween, still running
-  engine.RunFrames(10);
+  game.Step(10);
   EXPECT_FLOAT_EQ(f.value, 1.0f);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A small camera scene run by the engine at 120 frames per second with
-// tweens: the game's camera rig (M_Logic beside it, as in the game scene), a
-// stand-in player whose transform the rig follows, and helpers that measure
-// where world points land on the 1080 x 1920 screen.
+// A small camera scene on the headless harness (120 frames per second, a
+// 1080 x 1920 screen, tweens): the game's camera rig (M_Logic beside it, as
+// in the game scene), a stand-in player whose transform the rig follows, and
+// helpers that measure where world points land on that screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,19 +16,16 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/Screen.h"
 #include "game/core/M_Logic.h"
 #include "game/visuals/CameraPlayer.h"
 #include "game/visuals/CameraRig.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace game::test {
 
 class CameraScene : public ::testing::Test {
  protected:
   CameraScene() {
-    engine::Time::SetTargetFrameRate(120);
-    engine::Screen::SetSize(1080, 1920);
     engine::GameObject::Create("M_Logic").AddComponent<M_Logic>();
     cameras = &CameraRig::Build();
     rig = cameras->framingRig.Get();
@@ -39,7 +36,6 @@ class CameraScene : public ::testing::Test {
     CameraPlayer::SetLookup({});
     M_Camera::II = nullptr;
     M_Logic::II = nullptr;
-    engine::Screen::ResetToDefault();
   }
 
   // The stand-in player becomes the level's current player.
@@ -68,9 +64,11 @@ class CameraScene : public ::testing::Test {
     return std::min({x, 1.0f - x, y, 1.0f - y});
   }
 
-  engine::LogCapture log;  // outlives the engine, so it hears the teardown too
-  engine::Engine engine;
-  engine::TweenSystem tweens;
+  // The headless game: 120 frames per second, a 1080 x 1920 screen, tweens;
+  // its log outlives the engine, so it hears the teardown too.
+  test_support::HeadlessGame game;
+  engine::Engine& engine = game.engine();
+  engine::LogCapture& log = game.log();
   M_Camera* cameras = nullptr;
   FramingRig* rig = nullptr;
   engine::Camera* camera = nullptr;
