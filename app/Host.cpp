@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -20,6 +21,13 @@
 #include "engine/runtime/EngineAssembly.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "app/AtomicFile.h"
+#include "app/GameSelection.h"
+#include "app/InputRoute.h"
+#include "app/InputScript.h"
+#include "app/KeyboardStick.h"
+#include "app/PlayReport.h"
+#include "game/core/GameEvents.h"
 #include "tools/demos/Demo.h"
 #include "tools/showcase/ShowcaseRun.h"
 #include "tools/showcase/ShowcaseScene.h"
@@ -56,6 +64,14 @@ struct Host::Parts {
   RenderDevice device;
   std::unique_ptr<EngineAssembly> assembly;
   const demos::Demo* demo = nullptr;
+  bool game = false;  // the game scene runs
+  std::optional<InputScript> script;  // --input
+  PlayReport play;
+  std::unique_ptr<InputRoute> route;
+  std::unique_ptr<KeyboardStick> stick;
+  // While a script is replayed in a window, the window's own input goes
+  // here, where nothing reads it.
+  InputState windowInputAside;
   std::unique_ptr<SdlInputBackend> backend;
   WindowEventPump pump;
 };
@@ -77,7 +93,7 @@ std::string Describe(const RunReport& r) {
 
 Host::Host(Options options) : m_options(std::move(options)), m_parts(std::make_unique<Parts>()) {}
 
-Host::~Host() = default;
+Host::~Host() { game::GameEvents::SetSink({}); }
 
 int Host::Run() {
   if (!m_options.demo.empty()) {
@@ -88,7 +104,8 @@ int Host::Run() {
       return 2;
     }
   }
-  if (!CheckPrefsPath()) return 2;  // before a window opens
+  if (!ReadInputScript()) return 2;  // before a window opens, as the next
+  if (!CheckPrefsPath()) return 2;
   ChooseMode();
   if (m_report.mode == HostMode::Screenshot && !m_parts->device.IsReady()) return 1;  // ChooseMode said why
   StartEngine();
@@ -99,6 +116,17 @@ int Host::Run() {
     RunFixedFrames();
   }
   return Finish();
+}
+
+bool Host::ReadInputScript() {
+  if (m_options.inputPath.empty()) return true;
+  InputScriptResult read = app::ReadInputScript(m_options.inputPath);
+  if (!read.ok()) {
+    std::fprintf(stderr, "swaystack: --input %s\n", read.error.c_str());
+    return false;
+  }
+  m_parts->script = std::move(read.script);
+  return true;
 }
 
 void Host::ChooseMode() {
@@ -138,12 +166,25 @@ bool Host::CheckPrefsPath() const {
 
 // Desktop services in every mode; without a window, sound is the silent
 // output that counts what was played, haptics only record (no gamepad is
-// woken), and every frame is exactly 1 / target frame rate.
+// woken), and every frame is exactly 1 / target frame rate. A replay takes
+// the seed of the run it was recorded in, unless --seed says otherwise. The
+// game's events go to the report from before the scene is built.
 void Host::StartEngine() {
   Parts& p = *m_parts;
   const Options& o = m_options;
   const bool window = m_report.mode == HostMode::Window;
-  m_report.seed = o.seed.value_or(window ? std::random_device{}() : kDefaultSeed);
+  const bool recorded = p.script && p.script->seed;
+  if (o.seed) {
+    m_report.seed = *o.seed;
+    if (recorded && *p.script->seed != *o.seed) {
+      Log("Host: --seed " + std::to_string(*o.seed) + " replaces the recorded seed " +
+          std::to_string(*p.script->seed));
+    }
+  } else if (recorded) {
+    m_report.seed = *p.script->seed;
+  } else {
+    m_report.seed = window ? std::random_device{}() : kDefaultSeed;
+  }
   AssemblySettings settings = showcase::RunSettings(m_report.mode == HostMode::Headless ? nullptr : &p.device,
                                                     AssemblySettings::Desktop(), m_report.seed);
   if (!window) {
@@ -151,25 +192,70 @@ void Host::StartEngine() {
     settings.audio = Backend::Recording;
     settings.haptics = Backend::Recording;
   }
+  if (!o.inputPath.empty() || !o.recordPath.empty()) settings.frameTime = FrameTime::Fixed;
   if (m_report.mode == HostMode::Headless && o.sizeGiven) {
     settings.screenWidth = o.width;
     settings.screenHeight = o.height;
   }
   settings.prefsPath = o.prefsPath;
   p.assembly = std::make_unique<EngineAssembly>(settings);
-  p.assembly->LoadScene(p.demo ? p.demo->build : showcase::SceneBuilder());
-  m_report.scene = p.demo ? "demo " + p.demo->name : "engine showcase";
+
+  p.route = std::make_unique<InputRoute>(p.assembly->input().state(), p.assembly->ui());
+  p.route->SetRecordedSeed(m_report.seed);
+  if (p.script) p.route->Replay(*p.script);
+  p.stick = std::make_unique<KeyboardStick>(!o.enemy);  // with a second chain, the arrows are its own
+
+  EngineAssembly* run = p.assembly.get();
+  PlayReport* play = &p.play;
+  game::GameEvents::SetSink([run, play](std::string_view type, const game::GameEventFields& fields) {
+    const TimeState& t = run->engine().time();
+    play->Add(t.frameCount, t.time, type, fields);
+  });
+
+  std::function<void()> build = ChooseScene();
+  if (o.autoplay && !m_addBot) Log("Host: --autoplay: this build has no bot; nobody steers");
+  if (o.autoplay && m_addBot) {
+    build = [build, addBot = m_addBot] {
+      build();
+      addBot();
+    };
+  }
+  p.assembly->LoadScene(std::move(build));
 }
 
+std::function<void()> Host::ChooseScene() {
+  Parts& p = *m_parts;
+  if (p.demo) {
+    m_report.scene = "demo " + p.demo->name;
+    return p.demo->build;
+  }
+  if (!m_options.showcase) {
+    std::function<void()> game = GameSceneBuilder(ChooseGame(m_options));
+    if (game) {
+      p.game = true;
+      m_report.scene = "game";
+      return game;
+    }
+    Log("Host: this build has no game scene; running the engine showcase");
+  }
+  m_report.scene = "engine showcase";
+  return showcase::SceneBuilder();
+}
+
+// The window's touches reach the user interface through the route, which
+// records them; a replay leaves the window's own input aside.
 void Host::ConnectInput() {
   Parts& p = *m_parts;
-  p.backend = std::make_unique<SdlInputBackend>(p.assembly->input().state());
-  UiEventSystem* ui = &p.assembly->ui();
-  p.backend->SetPointerTarget({
-      [ui](int id, const Vector2& at) { ui->InjectPointerDown(id, at); },
-      [ui](int id, const Vector2& at) { ui->InjectPointerMove(id, at); },
-      [ui](int id, const Vector2& at) { ui->InjectPointerUp(id, at); },
-  });
+  const bool replay = p.script.has_value();
+  p.backend = std::make_unique<SdlInputBackend>(replay ? p.windowInputAside : p.assembly->input().state());
+  InputRoute* route = p.route.get();
+  if (!replay) {
+    p.backend->SetPointerTarget({
+        [route](int id, const Vector2& at) { route->WindowTouch(InputAction::Press, id, at); },
+        [route](int id, const Vector2& at) { route->WindowTouch(InputAction::Move, id, at); },
+        [route](int id, const Vector2& at) { route->WindowTouch(InputAction::Release, id, at); },
+    });
+  }
   int w = 0, h = 0;
   if (WindowEventPump::WindowPoints(p.device.Window(), w, h)) {
     p.backend->SetWindowSize(w, h, p.device.Width(), p.device.Height());
@@ -179,14 +265,40 @@ void Host::ConnectInput() {
   p.pump.SetListener([backend](const SDL_Event& event) { backend->HandleEvent(event); });
 }
 
+// One frame with its inputs: the replayed ones queued, the keys' lean on
+// the joystick, the frame, then what it dispatched recorded.
+void Host::StepFrame() {
+  Parts& p = *m_parts;
+  EngineAssembly& run = *p.assembly;
+  const auto frame = static_cast<std::int64_t>(run.engine().time().frameCount) + 1;
+  p.route->BeforeFrame(frame);
+  p.stick->Update(run.input().state(), run.ui());
+  run.Frame();
+  p.route->AfterFrame(frame);
+  ++m_report.frames;
+}
+
 void Host::RunFixedFrames() {
-  EngineAssembly& run = *m_parts->assembly;
+  Parts& p = *m_parts;
+  EngineAssembly& run = *p.assembly;
+  if (m_options.autoplay && p.game && !m_options.frames && m_report.mode == HostMode::Headless) {
+    // Until the level has ended and a little after, so its end is seen;
+    // counted in frames, so a game that stops its clock cannot hold the run.
+    const double fps = std::max(1, Time::targetFrameRate());
+    const auto longest = static_cast<std::int64_t>(kAutoplayLongest * fps);
+    const auto after = static_cast<std::int64_t>(kAutoplayAfterEnd * fps);
+    std::int64_t endedAt = -1;
+    while (m_report.frames < longest && (endedAt < 0 || m_report.frames < endedAt + after)) {
+      StepFrame();
+      if (endedAt < 0 && p.play.levelEnded()) endedAt = m_report.frames;
+    }
+    return;
+  }
   const std::int64_t frames = m_options.frames.value_or(kDefaultFrames);
   for (std::int64_t i = 0; i < frames; ++i) {
     if (run.render() && i + 1 == frames) run.render()->CaptureNextFrame();
-    run.Frame();
+    StepFrame();
   }
-  m_report.frames = frames;
 }
 
 void Host::RunWindowFrames() {
@@ -205,8 +317,7 @@ void Host::RunWindowFrames() {
       run.RestartFrameClock();
       next = Clock::now();
     }
-    run.Frame();  // the real time since the last frame, at most 0.1 s
-    ++m_report.frames;
+    StepFrame();  // the real time since the last frame (at most 0.1 s), or fixed when inputs are recorded
     // The budget is read every frame: the game may change its target rate.
     const double budget = 1.0 / std::max(1, Time::targetFrameRate());
     next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
@@ -242,7 +353,12 @@ int Host::Finish() {
   RenderSystem* render = run.render();
   if (render) r.drawCalls = render->Stats().drawCalls;
   if (p.demo) r.demoReport = p.demo->describe();
-  int code = 0;
+  r.levelReport = p.play.Describe(r.gameSeconds);
+  if (p.route->unplayed() > 0) {
+    Log("Host: --input: " + std::to_string(p.route->unplayed()) + " inputs come after the last frame, " +
+        std::to_string(r.frames) + ", and were not played");
+  }
+  int code = WriteFiles();
   if (r.mode == HostMode::Screenshot) {
     if (!render->HasCapture()) {
       Log("Host: no frame was drawn, so no picture was written (--frames 0?)");
@@ -256,11 +372,32 @@ int Host::Finish() {
   if (r.mode == HostMode::Window) {
     Log("Host: window closed after " + std::to_string(r.frames) + " frames");
     if (!r.demoReport.empty()) Log(r.demoReport);
+    if (!r.levelReport.empty()) Log(r.levelReport);
   } else {
     std::printf("%s\n", Describe(r).c_str());
     if (!r.demoReport.empty()) std::printf("%s\n", r.demoReport.c_str());
+    if (!r.levelReport.empty()) std::printf("%s\n", r.levelReport.c_str());
     std::fflush(stdout);
   }
+  return code;
+}
+
+// The report and the recording, each written whole or not at all.
+int Host::WriteFiles() {
+  Parts& p = *m_parts;
+  game::GameEvents::SetSink({});  // what the teardown says is no part of the run
+  int code = 0;
+  auto write = [&](const char* option, const std::string& path, const std::string& text) {
+    std::string error;
+    if (WriteFileAtomically(path, text, error)) return;
+    std::fprintf(stderr, "swaystack: %s %s: cannot be written: %s\n", option, path.c_str(), error.c_str());
+    code = 1;
+  };
+  if (!m_options.reportPath.empty()) {
+    const PlayReport::Totals totals{m_report.frames, m_report.gameSeconds, p.route->recording().events.size()};
+    write("--report", m_options.reportPath, p.play.Text(totals));
+  }
+  if (!m_options.recordPath.empty()) write("--record", m_options.recordPath, FormatInputScript(p.route->recording()));
   return code;
 }
 

@@ -14,21 +14,42 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The options that only mean something for the game scene, and the first
+// one given, for the line that refuses them with --showcase or --demo.
+std::string GameOnlyOption(const Options& o) {
+  if (!o.levelPath.empty()) return "--level";
+  if (o.enemy) return "--enemy";
+  if (o.autoplay) return "--autoplay";
+  return "";
+}
+
 }  // namespace
 
 std::string HelpText() {
   return "Usage: swaystack [options]\n"
-         "Opens a window and runs the engine showcase (the game is on its way).\n"
+         "Opens a window and plays the game.\n"
          "  --headless         run without a window or GL (virtual 1080 x 1920 screen)\n"
          "  --frames N         end the run after N frames (N >= 0; headless and\n"
-         "                     screenshot runs default to 600, a window runs until closed)\n"
-         "  --seed N           seed the shared random generator (default 1 without a window)\n"
+         "                     screenshot runs default to 600, a window runs until closed,\n"
+         "                     a headless --autoplay run until its level ends)\n"
+         "  --seed N           seed the shared random generator (default 1 without a window;\n"
+         "                     a replay takes the seed it was recorded with)\n"
          "  --prefs FILE       use FILE as the preference store\n"
          "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
          "  --size WxH         window or screenshot size in pixels (default 540x960);\n"
          "                     with --headless, the virtual screen size\n"
-         "  --demo NAME        run the demo scene NAME instead of the showcase\n"
-         "  --help             show this text\n";
+         "  --level FILE       play this level file (assets/levels/*.json format)\n"
+         "  --enemy            the two-chain mode: a second chain races yours\n"
+         "                     (it steers with the arrow keys)\n"
+         "  --autoplay         the bot steers your chain\n"
+         "  --report FILE      write what happened as JSON lines (docs/inputs.md)\n"
+         "  --input FILE       replay the timed inputs in FILE (docs/inputs.md)\n"
+         "  --record FILE      record the inputs the run takes into FILE\n"
+         "  --showcase         run the engine showcase instead of the game\n"
+         "  --demo NAME        run the demo scene NAME instead of the game\n"
+         "  --help             show this text\n"
+         "Steering: touch or drag the joystick; the arrow keys, WASD or a gamepad's\n"
+         "left stick lean it the same way.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -42,6 +63,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return false;
       }
       out = args[++i];
+      return true;
+    };
+    // A file the option names: an empty name is refused.
+    auto file = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        r.error = "option " + a + ": the file name is empty";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -65,20 +95,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.seed = n;
-    } else if (a == "--prefs" || a == "--screenshot") {
-      std::string& path = a == "--prefs" ? o.prefsPath : o.screenshotPath;
-      if (!value(path)) return r;
-      // Empty would silently mean "the default store" or "no picture".
-      if (path.empty()) {
-        r.error = "option " + a + ": the file name is empty";
-        return r;
-      }
+    } else if (a == "--prefs") {
+      if (!file(o.prefsPath)) return r;
+    } else if (a == "--screenshot") {
+      if (!file(o.screenshotPath)) return r;
+    } else if (a == "--showcase") {
+      o.showcase = true;
     } else if (a == "--demo") {
       if (!value(o.demo)) return r;
       if (o.demo.empty()) {
         r.error = "option --demo: the name is empty";
         return r;
       }
+    } else if (a == "--level") {
+      if (!file(o.levelPath)) return r;
+    } else if (a == "--enemy") {
+      o.enemy = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--report") {
+      if (!file(o.reportPath)) return r;
+    } else if (a == "--input") {
+      if (!file(o.inputPath)) return r;
+    } else if (a == "--record") {
+      if (!file(o.recordPath)) return r;
     } else if (a == "--size") {
       if (!value(v)) return r;
       const auto x = v.find('x');
@@ -95,6 +135,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
     }
+  }
+  if (o.showcase && !o.demo.empty()) {
+    r.error = "option --demo: runs instead of the game, as --showcase does; give one of them";
+    return r;
+  }
+  if ((o.showcase || !o.demo.empty()) && !GameOnlyOption(o).empty()) {
+    r.error = "option " + GameOnlyOption(o) + ": plays the game, so it cannot go with " +
+              (o.showcase ? std::string("--showcase") : std::string("--demo"));
+    return r;
   }
   return r;
 }

@@ -17,7 +17,18 @@ struct Options {
   int width = 540;             // window size in pixels (portrait by default)
   int height = 960;
   bool sizeGiven = false;      // --size was on the command line (headless runs then use it)
-  std::string demo;            // run this demo scene instead of the showcase (the host checks the name)
+  // The scene: the game unless --showcase or --demo NAME (the host checks the name).
+  bool showcase = false;
+  std::string demo;
+  // The game's choices.
+  std::string levelPath;  // play this one level file instead of the levels in order
+  bool enemy = false;     // the two-chain mode: a second chain races the player's
+  bool autoplay = false;  // the bot steers player 1
+  // Files of the run: the report of what happened (JSON lines), a script of
+  // timed inputs to replay, and where to record the inputs the run took.
+  std::string reportPath;
+  std::string inputPath;
+  std::string recordPath;
   bool help = false;
 };
 

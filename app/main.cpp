@@ -1,5 +1,5 @@
-// The desktop game binary. It runs the engine showcase until the game exists,
-// or a demo scene by name.
+// The desktop game binary: the game, the engine showcase (--showcase) or a
+// demo scene by name (--demo NAME).
 #include <cstdio>
 #include <string>
 #include <vector>

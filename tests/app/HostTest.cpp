@@ -118,7 +118,7 @@ class HostTest : public ::testing::Test {
 };
 
 TEST_F(HostTest, AHeadlessRunSaysWhatItDidAndInstallsTheStores) {
-  const RunResult run = Swaystack("--headless --frames 240 --seed 5 " + Prefs());
+  const RunResult run = Swaystack("--showcase --headless --frames 240 --seed 5 " + Prefs());
   EXPECT_EQ(run.code, 0) << run.output;
   const std::regex line(
       "swaystack: headless run, 240 frames \\(2\\.000 s of game time at 120 fps\\), seed 5, 1080 x 1920 screen: "
@@ -137,8 +137,8 @@ TEST_F(HostTest, HeadlessRunsTakeTheVirtualScreenSizeAndFrameCountAsked) {
     std::string args;
     std::string expected;
   } cases[] = {
-      {"--headless --frames 12", "12 frames (0.100 s of game time at 120 fps), seed 1, 1080 x 1920 screen"},
-      {"--headless --frames 0 --size 720x1280", "0 frames (0.000 s of game time at 120 fps), seed 1, 720 x 1280 screen"},
+      {"--showcase --headless --frames 12", "12 frames (0.100 s of game time at 120 fps), seed 1, 1080 x 1920 screen"},
+      {"--showcase --headless --frames 0 --size 720x1280", "0 frames (0.000 s of game time at 120 fps), seed 1, 720 x 1280 screen"},
   };
   for (const auto& c : cases) {
     const RunResult run = Swaystack(c.args + " " + Prefs());
@@ -152,11 +152,11 @@ TEST_F(HostTest, HeadlessNeedsNoVideoAndNoDisplayFallsBackToHeadless) {
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME='" + folder + "/data' ";
   const std::string binary = "'" + std::string(SWAYSTACK_BINARY) + "' ";
   // A video driver that cannot exist: a headless run never asks for one.
-  RunResult run = Capture(env + "SDL_VIDEODRIVER=nonexistent " + binary + "--headless --frames 5 " + Prefs());
+  RunResult run = Capture(env + "SDL_VIDEODRIVER=nonexistent " + binary + "--showcase --headless --frames 5 " + Prefs());
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(run.output.rfind("swaystack: headless run, 5 frames", 0), 0u) << run.output;
   // Asked for a window where there is no display, it says so and runs headless.
-  run = Capture(env + binary + "--frames 5 " + Prefs());
+  run = Capture(env + binary + "--showcase --frames 5 " + Prefs());
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_NE(run.output.find("Host: no window could be opened; running headless instead"), std::string::npos)
       << run.output;
@@ -165,7 +165,7 @@ TEST_F(HostTest, HeadlessNeedsNoVideoAndNoDisplayFallsBackToHeadless) {
 
 TEST_F(HostTest, AScreenshotRunWritesTheLastFrameAsAPng) {
   const std::string picture = folder + "/shot.png";
-  const RunResult run = Swaystack("--screenshot '" + picture + "' --frames 96 " + Prefs());
+  const RunResult run = Swaystack("--showcase --screenshot '" + picture + "' --frames 96 " + Prefs());
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_NE(run.output.find("swaystack: screenshot run, 96 frames (0.800 s of game time at 120 fps), seed 1, "
                             "540 x 960 screen"),
@@ -230,7 +230,7 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPic
   };
   for (const auto& c : cases) {
     std::ofstream(shot, std::ios::binary | std::ios::trunc) << previous;
-    const ChildRun run = Child({"--screenshot", c.target, "--frames", "5", "--size", "1080x1920", "--prefs", prefs},
+    const ChildRun run = Child({"--showcase", "--screenshot", c.target, "--frames", "5", "--size", "1080x1920", "--prefs", prefs},
                                c.env, c.largestFile);
     EXPECT_EQ(run.code, 1) << c.target << "\n" << run.err;
     EXPECT_EQ(LineCount(run.err), 1) << run.err;
@@ -244,7 +244,7 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPic
   // Where a person can write-protect a folder, that is refused the same way.
   if (geteuid() != 0) {
     fs::permissions(folder + "/shots", fs::perms::owner_read | fs::perms::owner_exec);
-    const ChildRun run = Child({"--screenshot", shot, "--frames", "5", "--prefs", prefs});
+    const ChildRun run = Child({"--showcase", "--screenshot", shot, "--frames", "5", "--prefs", prefs});
     fs::permissions(folder + "/shots", fs::perms::owner_all);
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_EQ(LineCount(run.err), 1) << run.err;
@@ -256,7 +256,7 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPic
 // to the driver, Mesa queues them all and a long run grows without bound.
 TEST_F(HostTest, ALongScreenshotRunNeedsNoMoreMemoryThanAShortOne) {
   const auto peak = [&](const char* frames) {
-    const ChildRun run = Child({"--screenshot", folder + "/small.png", "--frames", frames, "--size", "16x16",
+    const ChildRun run = Child({"--showcase", "--screenshot", folder + "/small.png", "--frames", frames, "--size", "16x16",
                                 "--prefs", folder + "/prefs.sqlite3"});
     EXPECT_EQ(run.code, 0) << run.err;
     return run.peakKilobytes;
@@ -305,7 +305,8 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   const RunResult help = Swaystack("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE", "--size WxH",
-                             "--demo NAME", "--help", "  falling-body: "}) {
+                             "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE", "--record FILE",
+                             "--showcase", "--demo NAME", "--help", "  falling-body: "}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const RunResult bad = Swaystack("--fast");
@@ -316,6 +317,9 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
     EXPECT_EQ(empty.code, 2) << option;
     EXPECT_EQ(empty.output, "swaystack: option " + std::string(option) + ": the file name is empty\n");
   }
+  const RunResult mixed = Swaystack("--showcase --level a.json");
+  EXPECT_EQ(mixed.code, 2);
+  EXPECT_EQ(mixed.output, "swaystack: option --level: plays the game, so it cannot go with --showcase\n");
 }
 
 TEST_F(HostTest, APrefsPathThatIsNoStoreIsRefusedAndLeftAsItIs) {
@@ -351,6 +355,100 @@ TEST_F(HostTest, APrefsPathThatIsNoStoreIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(empty.output, "swaystack: option --prefs: the file name is empty\n");
 }
 
+// Two taps on the showcase's button, a drag on its joystick and keys that
+// lean it, with a gamepad's stick after them.
+constexpr const char* kScript =
+    "# taps, a drag and keys\n"
+    "frame 10 press 0 870 680\n"
+    "frame 11 release 0\n"
+    "frame 20 press 1 540 300\n"
+    "frame 21 move 1 600.5 350\n"
+    "frame 40 release 1 600 350\n"
+    "frame 50 keydown LeftArrow\n"
+    "frame 80 keydown W\n"
+    "frame 90 keyup LeftArrow\n"
+    "frame 100 keyup W\n"
+    "frame 110 press 0 870 680\n"
+    "frame 110 release 0\n"
+    "frame 120 pad 0 0.5 -0.25\n"
+    "frame 150 pad 0 0 0\n";
+
+// A run that plays a script and records what it took, then a replay of the
+// recording with the same seed: the same report byte for byte, the same
+// recording, the same line of what happened. The taps reach the button
+// through the user interface: its clicks are the sounds played.
+TEST_F(HostTest, ARecordedRunAndItsReplayGiveTheSameReport) {
+  const std::string script = folder + "/script.txt";
+  std::ofstream(script) << kScript;
+  for (const std::string scene : {"--showcase", ""}) {
+    const std::string run = scene + " --headless --frames 200 --seed 9 " + Prefs();
+    const RunResult first = Swaystack(run + " --input '" + script + "' --record '" + folder + "/rec1.txt' --report '" +
+                                      folder + "/report1.json'");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const RunResult second = Swaystack(run + " --input '" + folder + "/rec1.txt' --record '" + folder +
+                                       "/rec2.txt' --report '" + folder + "/report2.json'");
+    ASSERT_EQ(second.code, 0) << second.output;
+    const std::string report = test_support::ReadFile(folder + "/report1.json");
+    const std::string recording = test_support::ReadFile(folder + "/rec1.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(test_support::ReadFile(folder + "/report2.json"), report) << scene;
+    EXPECT_EQ(test_support::ReadFile(folder + "/rec2.txt"), recording) << scene;
+    EXPECT_EQ(second.output, first.output) << scene;
+    EXPECT_NE(report.find("\"frames\":200,\"inputs\":13}\n"), std::string::npos) << report;
+    EXPECT_NE(recording.find("seed 9\nframe 10 press 0 870 680\nframe 11 release 0 870 680\n"), std::string::npos)
+        << recording;
+    if (scene == "--showcase") {
+      EXPECT_NE(first.output.find("3 sounds played"), std::string::npos)
+          << "the showcase's opening sound and two clicks: " << first.output;
+    }
+  }
+  // A recording carries its seed: replayed without --seed, it runs with it.
+  const RunResult seeded = Swaystack("--showcase --headless --frames 5 --input '" + folder + "/rec1.txt' " + Prefs());
+  EXPECT_NE(seeded.output.find("seed 9, 1080 x 1920"), std::string::npos) << seeded.output;
+}
+
+TEST_F(HostTest, AReportEndsWithItsSummaryAndOneThatCannotBeWrittenFailsTheRun) {
+  const std::string report = folder + "/report.json";
+  RunResult run = Swaystack("--showcase --headless --frames 30 --report '" + report + "' " + Prefs());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(test_support::ReadFile(report),
+            "{\"type\":\"summary\",\"level\":null,\"result\":\"unfinished\",\"links\":null,\"seconds\":0.2500,"
+            "\"frames\":30,\"inputs\":0}\n");
+  fs::create_directory(folder + "/taken");
+  run = Swaystack("--showcase --headless --frames 3 --report '" + folder + "/taken' " + Prefs());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find("swaystack: --report " + folder + "/taken: cannot be written: Is a directory\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_empty(folder + "/taken"));
+  run = Swaystack("--showcase --headless --frames 3 --record '" + folder + "/no/such/folder.txt' " + Prefs());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find("swaystack: --record " + folder +
+                            "/no/such/folder.txt: cannot be written: No such file or directory\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(HostTest, ABadInputLineStopsTheRunBeforeItStarts) {
+  const std::string script = folder + "/bad.txt";
+  std::ofstream(script) << "frame 1 press 0 10 10\nframe 2 press 0 20 20\n";
+  RunResult run = Swaystack("--headless --frames 5 --input '" + script + "' " + Prefs());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: --input " + script + ":2: finger 0 is already down\n");
+  EXPECT_FALSE(fs::exists(folder + "/prefs.sqlite3")) << "nothing ran";
+  run = Swaystack("--headless --frames 5 --input '" + folder + "/none.txt' " + Prefs());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: --input " + folder + "/none.txt: cannot be read: No such file or directory\n");
+}
+
+TEST_F(HostTest, ALevelFileThatCannotBeLoadedIsSaidAndTheRunGoesOn) {
+  const RunResult run = Swaystack("--headless --frames 5 --level '" + folder + "/gone.json' " + Prefs());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find(folder + "/gone.json: (file): cannot be opened: no such file\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("swaystack: headless run, 5 frames"), std::string::npos) << run.output;
+}
+
 }  // namespace
 
 // The game carries its font beside the binary, so text still draws where the
@@ -359,4 +457,19 @@ TEST(HostFiles, TheFontTravelsWithTheBinary) {
   const fs::path font = fs::path(SWAYSTACK_BINARY).parent_path() / "assets" / "fonts" / "DejaVuSans.ttf";
   ASSERT_TRUE(fs::exists(font)) << font;
   EXPECT_GT(fs::file_size(font), 100000u) << "a whole TrueType file, not a stub";
+}
+
+// And its levels, copies of the source tree's, which the host finds there first.
+TEST(HostFiles, TheLevelsTravelWithTheBinary) {
+  const fs::path beside = fs::path(SWAYSTACK_BINARY).parent_path() / "assets" / "levels";
+  const fs::path source = fs::path(SWAYSTACK_SOURCE_DIR) / "assets" / "levels";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(source)) {
+    const fs::path copy = beside / entry.path().filename();
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_EQ(test_support::ReadFile(copy.string()), test_support::ReadFile(entry.path().string()));
+    ++files;
+  }
+  EXPECT_GE(files, 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(beside), fs::directory_iterator()), files) << "nothing else";
 }

@@ -1,0 +1,172 @@
+#include "app/PlayReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
+namespace app {
+namespace {
+
+constexpr long long kPlayerOne = 1;  // game::Player::Owner::Player_1
+
+// The length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  std::size_t length = 0;
+  unsigned int minimum = 0, code = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2, code = b & 0x1Fu, minimum = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3, code = b & 0x0Fu, minimum = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4, code = b & 0x07u, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3Fu);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+std::string Value(const std::variant<long long, double, bool, std::string>& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, long long>) {
+          return std::to_string(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          return JsonNumber(v);
+        } else {
+          return JsonString(v);
+        }
+      },
+      value);
+}
+
+const game::GameEventField* Field(const game::GameEventFields& fields, std::string_view key) {
+  for (const auto& f : fields) {
+    if (f.key == key) return &f;
+  }
+  return nullptr;
+}
+
+std::optional<long long> WholeField(const game::GameEventFields& fields, std::string_view key) {
+  const game::GameEventField* f = Field(fields, key);
+  if (f == nullptr) return std::nullopt;
+  if (const long long* n = std::get_if<long long>(&f->value)) return *n;
+  return std::nullopt;
+}
+
+std::optional<std::string> TextField(const game::GameEventFields& fields, std::string_view key) {
+  const game::GameEventField* f = Field(fields, key);
+  if (f == nullptr) return std::nullopt;
+  if (const std::string* s = std::get_if<std::string>(&f->value)) return *s;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  out.reserve(text.size() + 2);
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t n = Utf8Length(text, i);
+      if (n == 0) {
+        out += "\\ufffd";
+        ++i;
+      } else {
+        out.append(text.substr(i, n));
+        i += n;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  if (value == 0.0) value = 0.0;  // no "-0.0000"
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string s = text;
+  return s == "-0.0000" ? "0.0000" : s;
+}
+
+void PlayReport::Add(std::uint64_t frame, double time, std::string_view type, const game::GameEventFields& fields) {
+  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + JsonNumber(time) +
+                     ",\"type\":" + JsonString(type);
+  for (const auto& f : fields) {
+    const bool reserved = f.key == "frame" || f.key == "time" || f.key == "type";
+    line += "," + JsonString(reserved ? "_" + f.key : f.key) + ":" + Value(f.value);
+  }
+  m_lines += line + "}\n";
+  ++m_events;
+
+  if (type == "level") {
+    m_levelNumber = WholeField(fields, "number");
+    m_levelName = TextField(fields, "name").value_or("");
+    m_result = "unfinished";
+    m_links.reset();
+  } else if (type == "level_end") {
+    if (const auto result = TextField(fields, "result"); result == "completed" || result == "failed") m_result = *result;
+    if (const auto links = WholeField(fields, "links")) m_links = links;
+  } else if (type == "links_gained" || type == "links_lost") {
+    const auto owner = WholeField(fields, "owner");
+    const auto size = WholeField(fields, "size");
+    if (size && (!owner || *owner == kPlayerOne)) m_links = size;
+  }
+}
+
+std::string PlayReport::SummaryLine(const Totals& totals) const {
+  std::string level = "null";
+  if (m_levelNumber || !m_levelName.empty()) {
+    level = "{\"number\":" + (m_levelNumber ? std::to_string(*m_levelNumber) : std::string("null")) +
+            ",\"name\":" + JsonString(m_levelName) + "}";
+  }
+  return "{\"type\":\"summary\",\"level\":" + level + ",\"result\":" + JsonString(m_result) +
+         ",\"links\":" + (m_links ? std::to_string(*m_links) : std::string("null")) +
+         ",\"seconds\":" + JsonNumber(totals.seconds) + ",\"frames\":" + std::to_string(totals.frames) +
+         ",\"inputs\":" + std::to_string(totals.inputs) + "}\n";
+}
+
+std::string PlayReport::Text(const Totals& totals) const { return m_lines + SummaryLine(totals); }
+
+std::string PlayReport::Describe(double seconds) const {
+  if (!m_levelNumber && m_levelName.empty()) return "";
+  char played[32];
+  std::snprintf(played, sizeof played, "%.3f", seconds);
+  std::string line = "swaystack: level " + (m_levelNumber ? std::to_string(*m_levelNumber) : std::string("?")) +
+                     " \"" + m_levelName + "\" " + m_result;
+  if (m_links) line += ", " + std::to_string(*m_links) + (*m_links == 1 ? " link" : " links") + " left";
+  return line + ", " + played + " s played";
+}
+
+}  // namespace app

@@ -1,0 +1,127 @@
+// The run report: its lines, its summary of the level played, its strings
+// escaped, and its file written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/AtomicFile.h"
+#include "app/PlayReport.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::PlayReport;
+using game::GameEventFields;
+
+TEST(PlayReport, StringsAreEscapedAndBrokenUtf8IsReplaced) {
+  const struct {
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"C:\\levels", "\"C:\\\\levels\""},
+      {"two\nlines\ttab\r", "\"two\\nlines\\ttab\\r\""},
+      {std::string("nul\0here", 8), "\"nul\\u0000here\""},
+      {"\x01\x1f\x7f\b\f", "\"\\u0001\\u001f\\u007f\\b\\f\""},
+      {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xb2", "\"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xb2\""},  // whole UTF-8 kept
+      {"bad \xff byte", "\"bad \\ufffd byte\""},
+      {"cut \xe2\x86", "\"cut \\ufffd\\ufffd\""},
+      {"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""},
+      {"surrogate \xed\xa0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::JsonString(c.text), c.json) << c.text;
+}
+
+TEST(PlayReport, NumbersHaveFourDecimals) {
+  EXPECT_EQ(app::JsonNumber(0.008333333), "0.0083");
+  EXPECT_EQ(app::JsonNumber(34.5), "34.5000");
+  EXPECT_EQ(app::JsonNumber(-0.00001), "0.0000") << "no negative zero";
+  EXPECT_EQ(app::JsonNumber(-2.25), "-2.2500");
+  EXPECT_EQ(app::JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+  EXPECT_EQ(app::JsonNumber(std::numeric_limits<double>::infinity()), "null");
+}
+
+TEST(PlayReport, EachEventIsOneLineAndTheSummarySaysHowTheLevelWent) {
+  PlayReport report;
+  report.Add(0, 0.0, "level", {{"number", 2LL}, {"name", std::string("Hills \"and\" stairs")}});
+  report.Add(3, 0.025, "progression", {{"state", std::string("LevelReady")}});
+  report.Add(120, 1.0, "links_lost", {{"cause", std::string("blocker")}, {"count", 3LL}, {"size", 9LL}});
+  report.Add(121, 1.0083, "links_gained", {{"cause", std::string("pickup")}, {"owner", 2LL}, {"size", 30LL}});
+  report.Add(122, 1.0167, "odd", {{"type", std::string("x")}, {"time", 1.5}, {"frame", true}, {"fine", false}});
+  const PlayReport::Totals totals{600, 5.0, 7};
+  EXPECT_FALSE(report.levelEnded());
+  EXPECT_EQ(report.Text(totals),
+            "{\"frame\":0,\"time\":0.0000,\"type\":\"level\",\"number\":2,\"name\":\"Hills \\\"and\\\" stairs\"}\n"
+            "{\"frame\":3,\"time\":0.0250,\"type\":\"progression\",\"state\":\"LevelReady\"}\n"
+            "{\"frame\":120,\"time\":1.0000,\"type\":\"links_lost\",\"cause\":\"blocker\",\"count\":3,\"size\":9}\n"
+            "{\"frame\":121,\"time\":1.0083,\"type\":\"links_gained\",\"cause\":\"pickup\",\"owner\":2,\"size\":30}\n"
+            "{\"frame\":122,\"time\":1.0167,\"type\":\"odd\",\"_type\":\"x\",\"_time\":1.5000,\"_frame\":true,"
+            "\"fine\":false}\n"
+            "{\"type\":\"summary\",\"level\":{\"number\":2,\"name\":\"Hills \\\"and\\\" stairs\"},"
+            "\"result\":\"unfinished\",\"links\":9,\"seconds\":5.0000,\"frames\":600,\"inputs\":7}\n")
+      << "the second chain's gain (owner 2) does not count as the player's links";
+  EXPECT_EQ(report.eventCount(), 5u);
+  EXPECT_EQ(report.Describe(5.0), "swaystack: level 2 \"Hills \"and\" stairs\" unfinished, 9 links left, 5.000 s played");
+}
+
+TEST(PlayReport, TheLevelsEndGivesTheResultAndALaterLevelStartsAfresh) {
+  const struct {
+    std::vector<std::pair<std::string, GameEventFields>> events;
+    std::string summary;
+  } cases[] = {
+      {{}, "{\"type\":\"summary\",\"level\":null,\"result\":\"unfinished\",\"links\":null,"},
+      {{{"level", {{"number", 0LL}, {"name", std::string("Gentle start")}}},
+        {"level_end", {{"result", std::string("completed")}, {"links", 12LL}}}},
+       "{\"type\":\"summary\",\"level\":{\"number\":0,\"name\":\"Gentle start\"},\"result\":\"completed\",\"links\":12,"},
+      {{{"level", {{"number", 1LL}, {"name", std::string("S-curves")}}},
+        {"links_lost", {{"size", 1LL}}},
+        {"level_end", {{"result", std::string("failed")}, {"links", 0LL}}}},
+       "{\"type\":\"summary\",\"level\":{\"number\":1,\"name\":\"S-curves\"},\"result\":\"failed\",\"links\":0,"},
+      {{{"level", {{"number", 0LL}, {"name", std::string("A")}}},
+        {"level_end", {{"result", std::string("completed")}, {"links", 4LL}}},
+        {"level", {{"number", 1LL}, {"name", std::string("B")}}}},
+       "{\"type\":\"summary\",\"level\":{\"number\":1,\"name\":\"B\"},\"result\":\"unfinished\",\"links\":null,"},
+      {{{"level", {{"number", 0LL}, {"name", std::string("A")}}},
+        {"level_end", {{"result", std::string("sideways")}}}},
+       "{\"type\":\"summary\",\"level\":{\"number\":0,\"name\":\"A\"},\"result\":\"unfinished\",\"links\":null,"},
+  };
+  for (const auto& c : cases) {
+    PlayReport report;
+    for (const auto& [type, fields] : c.events) report.Add(1, 0.0, type, fields);
+    const std::string summary = report.SummaryLine({1, 0.0, 0});
+    EXPECT_EQ(summary.substr(0, c.summary.size()), c.summary) << summary;
+  }
+  PlayReport done;
+  done.Add(0, 0.0, "level", {{"number", 0LL}, {"name", std::string("Gentle start")}});
+  done.Add(900, 7.5, "level_end", {{"result", std::string("completed")}, {"links", 1LL}});
+  EXPECT_TRUE(done.levelEnded());
+  EXPECT_EQ(done.Describe(9.5), "swaystack: level 0 \"Gentle start\" completed, 1 link left, 9.500 s played");
+  EXPECT_EQ(PlayReport().Describe(1.0), "") << "no level, nothing to say";
+}
+
+TEST(AtomicFile, ANewFileReplacesTheOldWholeAndAFailureLeavesItAsItWas) {
+  test_support::TemporaryFolder folder;
+  const std::string path = folder.File("report.json");
+  std::string error;
+  ASSERT_TRUE(app::WriteFileAtomically(path, "first\n", error)) << error;
+  ASSERT_TRUE(app::WriteFileAtomically(path, "second\n", error)) << error;
+  EXPECT_EQ(test_support::ReadFile(path), "second\n");
+
+  // Where the temporary file cannot be made, and where the rename cannot land.
+  EXPECT_FALSE(app::WriteFileAtomically(folder.File("missing/report.json"), "x", error));
+  EXPECT_EQ(error, "No such file or directory");
+  fs::create_directory(folder.File("taken"));
+  std::ofstream(folder.File("taken/keep")) << "kept";
+  EXPECT_FALSE(app::WriteFileAtomically(folder.File("taken"), "x", error));
+  EXPECT_EQ(error, "Is a directory");
+  EXPECT_EQ(test_support::ReadFile(folder.File("taken/keep")), "kept");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder.path())) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+}  // namespace
