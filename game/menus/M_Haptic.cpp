@@ -14,11 +14,12 @@ constexpr const char* kHapticKey = "HAPTIC";
 bool M_Haptic::IsActive() { return engine::Prefs::GetInt(kHapticKey, 1) == 1; }
 void M_Haptic::SetActive(bool on) { engine::Prefs::SetInt(kHapticKey, on ? 1 : 0); }
 
+// The button shows the stored switch from creation on, before the first frame.
 void M_Haptic::Awake() {
-  if (HapticButtonTransform) StoreInstance(this);
+  if (!HapticButtonTransform) return;
+  UIRefresh();
+  StoreInstance(this);
 }
-
-void M_Haptic::Start() { UIRefresh(); }
 
 void M_Haptic::HapticToogle() {
   SetActive(!IsActive());
