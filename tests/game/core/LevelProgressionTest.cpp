@@ -32,6 +32,9 @@ TEST_F(LevelProgression, ProgressWalksTheStatesThenOnlyLogs) {
   Level& fresh = *Instantiate(LevelTemplate(LevelPlan("Fresh")));
   EXPECT_EQ(level(), &fresh) << "a level makes itself current while it is built";
   JoystickController::I()->gameObject().SetActive(false);
+  JoystickSettings fixedBase = joystick->settings();
+  fixedBase.type = JoystickType::Fixed;  // a base that a release does not hide by itself
+  joystick->SetSettings(fixedBase);
   joystick->backgroundObject()->SetActive(true);
   log.Clear();
 
