@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,21 @@ TEST_F(GameFlow, ACompletionRaisesTheLevelNumberAtOnceAndShowsAtMostThreeStars) 
     EXPECT_TRUE(steering());
     Seconds(0.5);
   }
+}
+
+// A store damaged to hold the largest number: a completion keeps it there
+// instead of overflowing into the negative numbers.
+TEST_F(GameFlow, ACompletionAtTheLargestStoredNumberKeepsIt) {
+  M_Level::SetLevelNumber(INT_MAX);
+  StartGameWithSplashOpen();
+  EXPECT_EQ(levelName(), "Level_1");
+  EndLevel(true);
+  EXPECT_EQ(M_Level::LevelNumber(), INT_MAX);
+  Seconds(2.0);
+  game().GameNextLevel();
+  Seconds(0.65);
+  EXPECT_EQ(levelName(), "Level_1");
+  EXPECT_EQ(levelLabel->text(), "level 2147483648");
 }
 
 // A restart after a completion: the routine notices that its level is gone.
