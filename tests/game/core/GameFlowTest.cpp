@@ -418,4 +418,15 @@ TEST_F(GameFlow, WorldPointsAreFoundOnTheGroundPlaneUnderTheScreen) {
   EXPECT_NEAR(right.y, 0.0f, 1e-4f);
 }
 
+TEST_F(GameFlow, PickingFindsTheColliderUnderTheScreenPoint) {
+  Load();
+  M_Game::I()->gameObject().SetActive(false);  // no level: only what the test places
+  camera->transform().SetPositionAndRotation({0, 1, -10}, Quaternion(1, 0, 0, 0));
+  GameObject& box = GameObject::Create("Crate");
+  box.transform().SetPosition({0, 1, 0});
+  box.AddComponent<BoxCollider>();
+  EXPECT_EQ(M_Game::PickObject({540, 960}), &box);
+  EXPECT_EQ(M_Game::PickObject({20, 1900}), nullptr) << "nothing up in the corner";
+}
+
 }  // namespace
