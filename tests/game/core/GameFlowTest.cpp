@@ -39,6 +39,7 @@ struct GameFlow : GameScene {
 TEST_F(GameFlow, TheFirstLevelIsBuiltAFifteenthOfASecondAfterTheStartPlusOneFrame) {
   Load();
   M_Camera::I()->framingRig->SetEnabled(false);  // so the placed camera stays where the flow put it
+  EXPECT_EQ(Time::targetFrameRate(), 120) << "set by M_Game when it is created";
   Frames(kFirstLevelFrame - 1);
   EXPECT_EQ(level(), nullptr);
   EXPECT_TRUE(game().coroutineStarted);

@@ -317,18 +317,18 @@ class GameScene : public ::testing::Test {
     return line;
   }
 
-  engine::GameObject& Manager(const char* name) { return engine::GameObject::Create(name); }
+  engine::GameObject& SceneObject(const char* name) { return engine::GameObject::Create(name); }
 
   void BuildScene() {
     screens.clear();
-    M_Logic& logic = Manager("M_Logic").AddComponent<M_Logic>();
+    M_Logic& logic = SceneObject("M_Logic").AddComponent<M_Logic>();
     logic.multiPlayer = plan.multiPlayer;
     logic.runOnHold = plan.runOnHold;
     logic.movementSpeed = plan.movementSpeed;
     logic.startSize = plan.startSize;
     logic.twistCurve = engine::Curve::Constant(1.0f);
 
-    M_Ease& ease = Manager("M_Ease").AddComponent<M_Ease>();
+    M_Ease& ease = SceneObject("M_Ease").AddComponent<M_Ease>();
     ease.joystickEaseX = plan.joystickEaseX;
     ease.joystickEaseY = plan.joystickEaseY;
     ease.speedEase = plan.speedEase;
@@ -337,19 +337,19 @@ class GameScene : public ::testing::Test {
     ease.dampingCurve = engine::Curve::Constant(0.5f);
     ease.dragCurve = engine::Curve::Constant(1.0f);
 
-    M_Container& registry = Manager("M_Container").AddComponent<M_Container>();
+    M_Container& registry = SceneObject("M_Container").AddComponent<M_Container>();
     registry.dictionary.push_back({LevelObject::Type::RoadPart, {}, {}});
 
-    Manager("M_Input").AddComponent<M_Input>();
-    Manager("M_Star").AddComponent<M_Star>();
-    Manager("M_Earning").AddComponent<M_Earning>();
+    SceneObject("M_Input").AddComponent<M_Input>();
+    SceneObject("M_Star").AddComponent<M_Star>();
+    SceneObject("M_Earning").AddComponent<M_Earning>();
     camera = CameraRig::Build().mainCamera;
 
     engine::Canvas& canvas = engine::Canvas::Create("Canvas");
-    engine::GameObject& eventSystem = Manager("EventSystem");
-    M_References& refs = Manager("M_References").AddComponent<M_References>();
+    engine::GameObject& eventSystem = SceneObject("EventSystem");
+    M_References& refs = SceneObject("M_References").AddComponent<M_References>();
     refs.eventSystem = &eventSystem.AddComponent<engine::EventSystem>();
-    engine::GameObject& effects = Manager("Effects");
+    engine::GameObject& effects = SceneObject("Effects");
     confetti = &Child(effects, "Confetti").AddComponent<engine::ParticleSystem>();
     coins = &Child(effects, "Coins").AddComponent<engine::ParticleSystem>();
     refs.confettiParticle = confetti;
@@ -359,7 +359,7 @@ class GameScene : public ::testing::Test {
     hand = &handRect.gameObject();
     refs.handScene = hand;
 
-    M_Menu& menu = Manager("M_Menu").AddComponent<M_Menu>();
+    M_Menu& menu = SceneObject("M_Menu").AddComponent<M_Menu>();
     for (int i = 0; i < 9; ++i) {
       engine::RectTransform& screen = engine::RectTransform::Create("Screen_" + std::to_string(i), *canvas.rectTransform());
       screens.emplace_back(&screen.gameObject());
@@ -371,16 +371,16 @@ class GameScene : public ::testing::Test {
     BuildJoystick(canvas);
     BuildSplash();
 
-    engine::GameObject& hapticObject = Manager("M_Haptic");
+    engine::GameObject& hapticObject = SceneObject("M_Haptic");
     M_Haptic& hapticManager = hapticObject.AddComponent<M_Haptic>();
     if (plan.hapticButton) {
-      engine::GameObject& button = Manager("HapticButton");
+      engine::GameObject& button = SceneObject("HapticButton");
       Child(button, "On");
       Child(button, "Off");
       hapticManager.HapticButtonTransform = &button.transform();
     }
 
-    M_Level& levels = Manager("M_Level").AddComponent<M_Level>();
+    M_Level& levels = SceneObject("M_Level").AddComponent<M_Level>();
     for (const LevelPlan& lp : plan.levels) levels.levelPrefabs.push_back(LevelTemplate(lp));
     if (plan.overridden) levels.overridenLevel = LevelTemplate(*plan.overridden);
     const char* playerNames[] = {"Player", "Player (two chains)"};
@@ -390,7 +390,7 @@ class GameScene : public ::testing::Test {
       levels.enemyPrefabs.push_back(PlayerTemplate("Enemy", Player::Owner::Player_2, plan.chain));
     levels.LevelTexts.emplace_back(levelLabel);
 
-    Manager("M_Game").AddComponent<M_Game>();
+    SceneObject("M_Game").AddComponent<M_Game>();
   }
 
   // A floating joystick over the whole screen: its base appears under the touch.
@@ -411,11 +411,11 @@ class GameScene : public ::testing::Test {
     settings.type = engine::JoystickType::Floating;
     stick.SetSettings(settings);
     joystick = &stick;
-    Manager("JoystickController").AddComponent<JoystickController>().joystick = &stick;
+    SceneObject("JoystickController").AddComponent<JoystickController>().joystick = &stick;
   }
 
   void BuildSplash() {
-    engine::GameObject& splashObject = Manager("SplashScreen");
+    engine::GameObject& splashObject = SceneObject("SplashScreen");
     SplashScreen& splash = splashObject.AddComponent<SplashScreen>();
     engine::SpriteRenderer& cover = Child(splashObject, "Cover").AddComponent<engine::SpriteRenderer>();
     cover.SetMaskInteraction(engine::MaskInteraction::VisibleOutsideMask);
