@@ -1,5 +1,8 @@
 #include "game/core/M_Game.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -110,7 +113,9 @@ engine::Routine M_Game::GameCompleteIE() {
   if (M_Input* input = M_Input::I()) input->SetInputStatus(M_Input::InputStatus::None);
   if (M_References* refs = M_References::I()) Play(refs->confettiParticle);
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactSuccess();
-  M_Level::SetLevelNumber(M_Level::LevelNumber() + 1);
+  // A damaged store may already hold the largest number: it stays there rather than overflowing.
+  const int completed = M_Level::LevelNumber();
+  M_Level::SetLevelNumber(completed < std::numeric_limits<int>::max() ? completed + 1 : completed);
   co_await engine::WaitForSeconds(1.0f);
   if (!(M_Level::I()->CurrentLevel == kept)) co_return;
   if (M_Star* stars = M_Star::I()) stars->currentLevelStarCount = std::min(3, stars->currentLevelStarCount);

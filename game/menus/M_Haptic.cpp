@@ -10,11 +10,12 @@ namespace game {
 bool M_Haptic::IsActive() { return kHaptic.IsOn(); }
 void M_Haptic::SetActive(bool on) { kHaptic.SetOn(on); }
 
+// The button shows the stored switch from creation on, before the first frame.
 void M_Haptic::Awake() {
-  if (HapticButtonTransform) StoreInstance(this);
+  if (!HapticButtonTransform) return;
+  UIRefresh();
+  StoreInstance(this);
 }
-
-void M_Haptic::Start() { UIRefresh(); }
 
 void M_Haptic::HapticToogle() {
   SetActive(!IsActive());

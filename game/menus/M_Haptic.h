@@ -25,7 +25,6 @@ class M_Haptic : public FoundOnUseManager<M_Haptic> {
   void ButtonClick();
 
   void Awake() override;
-  void Start() override;
   void FixedUpdate() override;
 
  private:
