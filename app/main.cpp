@@ -6,7 +6,9 @@
 
 #include "app/Host.h"
 #include "app/Options.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "tools/bot/Autopilot.h"
 #include "tools/demos/Demo.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::Host host(parsed.options);
+  host.SetAutoplayBot([] { engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>(); });
   try {
     return host.Run();
   } catch (const engine::StaleRefError& error) {
