@@ -153,20 +153,21 @@ void BuildGround(Transform& part, const RoadPartLayout& layout, float width) {
   }
 }
 
+// The step's object stands at the middle of its top face: the Stair compares
+// the links' heights with its own. The box hangs below it.
 void BuildStep(Transform& part, game::RoadPart& roadPart, const ObjectPlacement& placement, const LevelParts& parts) {
   const Vector3 size = placement.fields.Vector("size");
   const int number = placement.fields.Integer("step");
-  const Vector3 up = placement.rotation * Vector3(0.0f, 1.0f, 0.0f);
-  GameObject& go = Child("Step_" + std::to_string(number), &part, placement.position - up * (size.y * 0.5f),
-                         placement.rotation);
+  GameObject& go = Child("Step_" + std::to_string(number), &part, placement.position, placement.rotation);
   engine::BoxCollider& trigger = go.AddComponent<engine::BoxCollider>();
   trigger.SetSize(size);
+  trigger.SetCenter({0.0f, -size.y * 0.5f, 0.0f});
   trigger.SetIsTrigger(true);
   go.AddComponent<game::Stair>().roadPart = roadPart;
-  Draw(go, Share(engine::MeshFactory::Box(size)), parts.steps[number % 2]);
+  Draw(go, Share(Moved(engine::MeshFactory::Box(size), {0.0f, -size.y * 0.5f, 0.0f})), parts.steps[number % 2]);
   // Only a thin top is solid: pieces cut off inside the step fall to the road
   // below instead of being thrown out of a solid box.
-  GameObject& top = Child("StepTop", &go.transform(), {0.0f, (size.y - kStepTopThickness) * 0.5f, 0.0f});
+  GameObject& top = Child("StepTop", &go.transform(), {0.0f, -kStepTopThickness * 0.5f, 0.0f});
   top.AddComponent<engine::BoxCollider>().SetSize({size.x, kStepTopThickness, size.z});
 }
 

@@ -9,8 +9,10 @@
 //                           RoadPart with the part's spline, the drawn road
 //                           slab, static box colliders whose tops are the
 //                           road surface and, on stairs, the steps
-//                           ("Step_<i>": a Stair trigger the size of the step
-//                           and a solid "StepTop" to land on)
+//                           ("Step_<i>", standing at the middle of its top
+//                           face, the height its Stair compares links with:
+//                           a trigger the size of the step below it and a
+//                           solid "StepTop" to land on)
 //     "Finish"              "FinishLine" (FinishCollider on a trigger across
 //                           the road) and "FinishBanner" (what shows, and
 //                           stays when the line switches itself off)

@@ -5,6 +5,7 @@
 
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -62,9 +63,14 @@ TEST_F(LevelBuilderTest, EveryShippedLevelRunsItsRoadPartsInOrderAndRegistersThe
       EXPECT_EQ(part->transform().parent(), &roads->transform());
     }
 
+    // A step compares the links' heights with its own: it stands at its top.
     const std::vector<game::Stair*> steps = level->GetComponentsInChildren<game::Stair>(true);
-    EXPECT_EQ(static_cast<int>(steps.size()), StepsOf(description));
-    for (const game::Stair* step : steps) {
+    const std::vector<ObjectPlacement> laidOut = LayOutLevel(description).steps;
+    ASSERT_EQ(static_cast<int>(steps.size()), StepsOf(description));
+    ASSERT_EQ(steps.size(), laidOut.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const game::Stair* step = steps[k];
+      EXPECT_NEAR(step->transform().position().y, laidOut[k].position.y, 1e-4f) << "step " << k;
       ASSERT_NE(step->roadPart, nullptr);
       EXPECT_EQ(step->roadPart->spline, level->splines.back()) << "the stairs end each shipped road";
       EXPECT_TRUE(step->GetComponent<engine::Collider>()->isTrigger());
