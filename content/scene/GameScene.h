@@ -1,0 +1,40 @@
+#pragma once
+// The game scene: every manager on its named scene object with its values,
+// the camera rig, a sun, the ground under the road and the user interface.
+// Register it as the engine's scene 0 (Engine::SetSceneBuilder) so that a
+// reload builds it again:
+//
+//   const GameSceneSettings settings{LoadLevels("assets/levels"), {}, false};
+//   engine.SetSceneBuilder(0, [settings] { BuildGameScene(settings); });
+//
+// Objects at the scene's root, in this order, each manager alone on its
+// object and named as its accessor looks it up:
+//   M_References M_Logic M_Ease M_Prefabs M_Screen M_Materials M_Feedback
+//   M_Time M_Game M_Level M_Container M_Pool SplashScreen (the cover, with
+//   "SplashMask") M_Input M_Star M_Earning M_Color M_Menu M_Haptic, then the
+//   camera rig's M_Camera, "Main Camera" (with the confetti and coin
+//   effects) and "CameraTargets", "Sun", "Ground", "EventSystem" and
+//   "Canvas" (GameInterface.h), which holds JoystickController.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "content/levels/LevelDescription.h"
+
+namespace content {
+
+struct GameSceneSettings {
+  std::vector<LevelDescription> levels;           // the order of play; the cycle starts again after the last
+  std::optional<LevelDescription> overrideLevel;  // played instead of the cycle when set
+  bool multiPlayer = false;                       // an enemy's chain runs beside the player's
+  bool runOnHold = false;                         // the chain runs only while the joystick is held
+  bool isDevelopmentMode = false;                 // the menus show their development-only objects
+};
+
+// The level files of a folder in the order of play. A file that does not
+// load is left out; its lines (and the folder's) go to the log.
+std::vector<LevelDescription> LoadLevels(const std::filesystem::path& folder);
+
+void BuildGameScene(const GameSceneSettings& settings);
+
+}  // namespace content
