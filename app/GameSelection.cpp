@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "content/levels/LevelFile.h"
+#include "content/scene/GameScene.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -37,8 +38,20 @@ GameChoice ChooseGame(const Options& options) {
 }
 
 std::function<void()> GameSceneBuilder(const GameChoice& choice) {
-  (void)choice;  // the content's game scene builder is wired here
-  return {};
+  content::GameSceneSettings settings;
+  settings.multiPlayer = choice.multiPlayer;
+  if (!choice.overrideLevel.empty()) {
+    // A refused --level leaves the game with no level at all: it says
+    // "Level is NULL" and keeps running.
+    if (choice.overrideLoads) settings.overrideLevel = content::LoadLevelFile(choice.overrideLevel).level;
+  } else {
+    for (const fs::path& file : choice.levelFiles) {
+      content::LevelFileResult level = content::LoadLevelFile(file);
+      for (const std::string& line : level.errors) engine::Log(line);
+      if (level.Ok()) settings.levels.push_back(std::move(*level.level));
+    }
+  }
+  return [settings] { content::BuildGameScene(settings); };
 }
 
 }  // namespace app

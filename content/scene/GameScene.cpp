@@ -84,15 +84,6 @@ void SetUpEase(game::M_Ease& ease) {
   ease.fadeOutEase = ChainTuning::FadeOutEase();
 }
 
-// Cut-off pieces are made from the link-container template by the chain's
-// loss operations, which find it on M_Prefabs.
-template <typename Prefabs>
-void SetLinkContainerPrefab(Prefabs& prefabs) {
-  if constexpr (requires { prefabs.linkContainerPrefab = LinkContainerTemplate(); }) {
-    prefabs.linkContainerPrefab = LinkContainerTemplate();
-  }
-}
-
 void SetUpLevels(game::M_Level& levels, const GameSceneSettings& settings, const GameInterface& ui) {
   levels.playerPrefabs = {PlayerTemplate(), PlayerBesideEnemyTemplate()};
   levels.enemyPrefabs = {EnemyTemplate()};
@@ -170,7 +161,8 @@ void BuildGameScene(const GameSceneSettings& settings) {
   game::M_References& references = Manager<game::M_References>();
   SetUpLogic(Manager<game::M_Logic>(), settings);
   SetUpEase(Manager<game::M_Ease>());
-  SetLinkContainerPrefab(Manager<game::M_Prefabs>());
+  // Cut-off pieces are made from it by the chain's loss operations.
+  Manager<game::M_Prefabs>().linkContainerPrefab = LinkContainerTemplate();
   game::M_Screen& screen = Manager<game::M_Screen>();
   Manager<game::M_Materials>();
   Manager<game::M_Feedback>();

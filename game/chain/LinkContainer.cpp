@@ -357,6 +357,7 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
   // A chain is never left with a single link by this.
   if (size == static_cast<int>(lost.size()) + 1) lost.push_back(&rebaseAt);
   if (lost.empty()) return;
+  m_struckLink = rebaseAt.order;
   for (Link* l : lost) DetachLink(*l);
   CreateSlave(lost, nullptr, slowDown);
   OrderLinks();
@@ -368,7 +369,7 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
 // link-container template: it takes their places, is pushed backward and
 // upward, and fades to the colour of lost links.
 LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown) {
-  if (player) ReportChange("links_lost", *this, baseLink ? baseLink->order : -1, static_cast<long long>(linksToLose.size()));
+  if (player) ReportChange("links_lost", *this, baseLink ? baseLink->order : m_struckLink, static_cast<long long>(linksToLose.size()));
   const M_Prefabs* prefabs = M_Prefabs::I();
   LinkContainer* piece = prefabs && !linksToLose.empty() ? prefabs->GetLinkContainer() : nullptr;
   if (piece) {

@@ -53,6 +53,7 @@ class LinkContainer : public engine::Component {
   void LateUpdate() override;
 
  private:
+  int m_struckLink = -1;  // the link a loss started from, for the run report
   // The common step of every loss; true when the link was the base and is destroyed.
   bool DetachLink(Link& link);
 };

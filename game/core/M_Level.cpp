@@ -55,6 +55,7 @@ void M_Level::CreateLevel() {
   engine::Log("Level created");
   if (GameEvents::Listening()) {
     GameEvents::Emit("level", {{"number", static_cast<long long>(LevelNumber())}, {"name", prefab->name}});
+    GameEvents::Emit("progression", {{"state", std::string(Level::ProgressionName(CurrentLevel->GetProgression()))}});
   }
   UpdateLevelText("");
 }

@@ -121,18 +121,9 @@ TEST_F(GameSceneTest, TheManagersHoldTheSceneTheyDescribe) {
   EXPECT_NE(JoystickController::I()->joystick, nullptr);
 }
 
-template <typename Prefabs>
-void ExpectPieceTemplate(const Prefabs& prefabs) {
-  if constexpr (requires { prefabs.linkContainerPrefab; }) {
-    EXPECT_TRUE(prefabs.linkContainerPrefab);
-  } else {
-    GTEST_SKIP() << "M_Prefabs holds no link-container template in this build";
-  }
-}
-
 TEST_F(GameSceneTest, CutOffPiecesAreMadeFromTheLinkContainerTemplate) {
   BuildShipped();
-  ExpectPieceTemplate(*M_Prefabs::I());
+  EXPECT_TRUE(M_Prefabs::I()->linkContainerPrefab);
 }
 
 TEST_F(GameSceneTest, TheFirstLevelStartsWithThePlayerOnItsRoad) {
