@@ -195,13 +195,14 @@ void BuildBanner(Transform& finish, float width, const LevelParts& parts) {
   for (float side : {-0.5f, 0.5f}) {
     Draw(Child("Post", &banner.transform(), {side * (width + 0.4f), kFinishHeight * 0.5f, 0.0f}), post, parts.white);
   }
-  Draw(Child("Bar", &banner.transform(), {0.0f, kFinishHeight + 0.3f, 0.0f}),
-       Share(engine::MeshFactory::Box({width + 0.6f, 0.6f, 0.15f})), parts.black);
-  GameObject& label = Child("Label", &banner.transform(), {0.0f, kFinishHeight + 0.3f, -0.1f});
+  // The word lies painted on the road before the line, read from behind: an
+  // overhead bar would pass right through the camera, which rides at the
+  // height of the chain's top.
+  GameObject& label = Child("Label", &banner.transform(), {0.0f, 0.03f, -2.2f}, engine::Euler({90.0f, 0.0f, 0.0f}));
   engine::TextMesh& text = label.AddComponent<engine::TextMesh>();
   text.SetText("FINISH");
   engine::TextStyle style = text.style();
-  style.size = 0.45f;
+  style.size = 1.1f;
   text.SetStyle(style);
   // A chequered strip across the road, two squares deep.
   const int across = std::max(2, static_cast<int>(std::round(width / 0.5f)));

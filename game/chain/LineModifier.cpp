@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "game/chain/Feet.h"
+#include "game/chain/LinkContainer.h"
+#include "game/core/M_Logic.h"
 
 namespace game {
 
@@ -10,8 +13,21 @@ namespace {
 constexpr float kMeshRestLength = 5.0f;  // the bent mesh's length at scale 1
 }  // namespace
 
-void LineModifier::Awake() {}
-void LineModifier::Start() {}
+// The skinned look shows the line and the mesh bent along it.
+void LineModifier::Awake() {
+  const M_Logic* logic = M_Logic::I();
+  if (!logic || !logic->isSkinned) return;
+  if (engine::GameObject* go = line.Get()) go->SetActive(true);
+  if (engine::GameObject* go = worldPathDeform.Get()) go->SetActive(true);
+}
+
+// A cut-off piece has no feet to stand on.
+void LineModifier::Start() {
+  LinkContainer* chain = linkContainer.Get();
+  if (chain && !chain->player) {
+    if (Feet* f = feet.Get()) f->gameObject().SetActive(false);
+  }
+}
 
 void LineModifier::CreateKnots(const std::vector<Vector3>& localPositions) {
   spline.Clear();

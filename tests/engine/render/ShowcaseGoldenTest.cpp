@@ -2,15 +2,7 @@
 // time, seed 1, 540 x 960, 4 samples) and compares it with the checked-in
 // picture golden/showcase.png.
 //
-// Tolerance: a pixel differs when one of its channels is more than 24 away
-// from the reference; the frame passes while at most 0.5 % of its pixels
-// differ. Mesa's llvmpipe draws the same bits run after run, so the room is
-// for other driver versions (edge antialiasing, text sampling), not for
-// noise. On failure the frame and a difference picture (differing pixels
-// red over a dimmed reference) are written into the build folder.
-//
-// To accept a new look on purpose: SWAYSTACK_UPDATE_GOLDEN=1 writes the frame
-// over the reference; look at it before committing it.
+// The tolerance and how to accept a new look: tests/support/GoldenImage.h.
 //
 // Beside the picture, a headless run of the same scene checks its wiring:
 // touches, the joystick and the sounds. Both runs are the headless game
@@ -30,6 +22,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessGame.h"
 #include "tools/showcase/ShowcaseRun.h"
 
@@ -37,32 +30,6 @@ namespace engine::test {
 namespace {
 
 constexpr int kGoldenFrame = 96;  // 0.8 s: the splash hole is most of the way open
-constexpr int kChannelTolerance = 24;
-constexpr double kDifferingFraction = 0.005;
-
-struct Comparison {
-  int differing = 0;
-  int worst = 0;
-  Image diff;
-};
-
-Comparison Compare(const Image& actual, const Image& golden) {
-  Comparison c;
-  c.diff = Image(golden.Width(), golden.Height());
-  for (int y = 0; y < golden.Height(); ++y) {
-    for (int x = 0; x < golden.Width(); ++x) {
-      const Color32 a = actual.At(x, y), g = golden.At(x, y);
-      const int d = ChannelDistance(a, g);
-      c.worst = std::max(c.worst, d);
-      const bool differs = d > kChannelTolerance;
-      c.differing += differs ? 1 : 0;
-      const auto dim = [](std::uint8_t v) { return static_cast<std::uint8_t>(v / 4); };
-      c.diff.Set(x, y, differs ? Color32{255, 0, 0, 255} : Color32{dim(g.r), dim(g.g), dim(g.b), 255});
-    }
-  }
-  return c;
-}
-
 // The showcase frame as the host's screenshot run draws it.
 Image DrawShowcaseFrame(int frame) {
   RenderDevice device;  // outlives the game that draws into it
@@ -79,28 +46,8 @@ TEST(ShowcaseGolden, TheFixedFrameMatchesTheReferencePicture) {
   const Image actual = DrawShowcaseFrame(kGoldenFrame);
   ASSERT_EQ(actual.Width(), 540);
   ASSERT_EQ(actual.Height(), 960);
-  const std::string goldenPath = std::string(SWAYSTACK_GOLDEN_DIR) + "/showcase.png";
-  const char* update = std::getenv("SWAYSTACK_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(goldenPath, actual));
-    GTEST_SKIP() << "wrote " << goldenPath << "; look at it before committing it";
-  }
-  const Image golden = PngReader::Read(goldenPath);
-  ASSERT_FALSE(golden.Empty()) << "no reference picture at " << goldenPath;
-  ASSERT_EQ(golden.Width(), actual.Width());
-  ASSERT_EQ(golden.Height(), actual.Height());
-  const Comparison c = Compare(actual, golden);
-  const int allowed = static_cast<int>(kDifferingFraction * golden.Width() * golden.Height());
-  if (c.differing > allowed) {
-    const std::string out = std::string(SWAYSTACK_RENDER_DEMO_DIR) + "/showcase-";
-    WritePng(out + "actual.png", actual);
-    WritePng(out + "diff.png", c.diff);
-    ADD_FAILURE() << c.differing << " pixels differ by more than " << kChannelTolerance << " (at most " << allowed
-                  << " may); worst channel difference " << c.worst << ". Wrote " << out << "actual.png and " << out
-                  << "diff.png";
-  }
-  std::printf("showcase frame: %d of %d pixels beyond the tolerance, worst channel difference %d\n", c.differing,
-              golden.Width() * golden.Height(), c.worst);
+  test_support::ExpectMatchesGolden(actual, std::string(SWAYSTACK_GOLDEN_DIR) + "/showcase.png",
+                                    std::string(SWAYSTACK_RENDER_DEMO_DIR) + "/showcase-");
 }
 
 TEST(ShowcaseGolden, TheComparisonCatchesAChangedFrame) {
@@ -108,8 +55,7 @@ TEST(ShowcaseGolden, TheComparisonCatchesAChangedFrame) {
   const Image early = DrawShowcaseFrame(30);
   const Image golden = PngReader::Read(std::string(SWAYSTACK_GOLDEN_DIR) + "/showcase.png");
   ASSERT_FALSE(golden.Empty());
-  const Comparison c = Compare(early, golden);
-  EXPECT_GT(c.differing, static_cast<int>(kDifferingFraction * golden.Width() * golden.Height()));
+  EXPECT_FALSE(test_support::GoldenAllows(golden, test_support::CompareWithGolden(early, golden).differing));
 }
 
 // Headless: touches reach the control drawn on top, and the splash's opening

@@ -1,0 +1,47 @@
+// The game's first frame of play, drawn offscreen as a screenshot run draws it
+// (540 x 960, 4 samples, fixed 1/120 s frames, seed 1, a fresh store): the
+// first level with the chain standing at the start of its road, the splash
+// open, the level label and the joystick's place. Compared with
+// golden/game-start.png (tolerance: tests/support/GoldenImage.h).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/scene/GameScene.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace content::test {
+namespace {
+
+constexpr int kStartFrame = 100;  // the level was built at frame 20; the splash has opened
+
+engine::Image DrawGameFrame(int frame) {
+  engine::RenderDevice device;  // outlives the game that draws into it
+  EXPECT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
+  engine::AssemblySettings settings = engine::AssemblySettings::Headless();
+  settings.device = &device;
+  settings.targetFrameRate = 120;
+  settings.seed = 1;
+  GameSceneSettings scene;
+  scene.levels = LoadLevels(SWAYSTACK_LEVELS_DIR);
+  test_support::HeadlessGame game([scene] { BuildGameScene(scene); }, settings);
+  engine::RenderSystem& render = *game.assembly().render();
+  game.Step(frame - 1);
+  render.CaptureNextFrame();
+  game.Step();
+  return render.CapturedFrame();
+}
+
+TEST(GameGolden, TheStartOfTheFirstLevelMatchesTheReferencePicture) {
+  const engine::Image actual = DrawGameFrame(kStartFrame);
+  ASSERT_EQ(actual.Width(), 540);
+  ASSERT_EQ(actual.Height(), 960);
+  test_support::ExpectMatchesGolden(actual, std::string(SWAYSTACK_GOLDEN_DIR) + "/game-start.png",
+                                    std::string(SWAYSTACK_BUILD_DIR) + "/game-start-");
+}
+
+}  // namespace
+}  // namespace content::test
