@@ -260,9 +260,12 @@ void BuildObjects(Transform& root, const LevelParts& parts) {
 
 engine::Template<game::Level> LevelTemplate(const LevelDescription& level) {
   std::shared_ptr<const LevelParts> parts = MakeParts(level);
-  return {level.name, [parts]() -> GameObject& {
+  const LevelOptions options = level.options;
+  return {level.name, [parts, options]() -> GameObject& {
             GameObject& root = GameObject::Create("Level");
             game::Level& levelComponent = root.AddComponent<game::Level>();
+            levelComponent.enemy = options.enemy;
+            levelComponent.movementSpeed = options.speed.value_or(0.0f);
             levelComponent.containerHolder = BuildContainers(root.transform());
             BuildRoad(root.transform(), *parts);
             BuildFinish(root.transform(), *parts);

@@ -26,8 +26,13 @@ bool JoystickHeld() {
 
 void Player::Awake() {
   const M_Logic* logic = M_Logic::I();
-  if (logic) movementSpeed = logic->movementSpeed;
   M_Level& levels = *M_Level::I();
+  const Level* level = levels.CurrentLevel.Get();
+  if (level && level->movementSpeed > 0.0f) {
+    movementSpeed = level->movementSpeed;
+  } else if (logic) {
+    movementSpeed = logic->movementSpeed;
+  }
   if (owner == Owner::Player_2) levels.CurrentEnemy = this;
   if (owner == Owner::Player_1) {
     levels.CurrentPlayer = this;
@@ -46,7 +51,7 @@ void Player::Awake() {
       if (LinkContainer* c = chain.Get()) c->OnNextSpline();
     };
     follower->onEnd = [] {
-      if (Level* level = M_Level::I()->CurrentLevel.Get()) level->Progress();
+      if (Level* current = M_Level::I()->CurrentLevel.Get()) current->Progress();
     };
   }
   if (LinkContainer* chain = linkContainer.Get()) {

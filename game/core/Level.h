@@ -31,6 +31,10 @@ class Level : public engine::Component {
   bool canBeCompleted = true;  // the end of play is acted on only while set
   bool heldOnce = false;       // the player has touched the joystick in this level
   bool isSuccess = false;      // a chain reached the finish line
+  // From the level's file: a second chain, the enemy, runs this level too;
+  // the chains' forward speed here (0: the game's own).
+  bool enemy = false;
+  float movementSpeed = 0.0f;
 
   // Makes itself the current level while its template is still being built,
   // so the road parts and containers inside it find it.

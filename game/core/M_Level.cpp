@@ -34,13 +34,19 @@ const engine::Template<Level>* M_Level::GetLevelPrefab() const {
 
 const engine::Template<Player>* M_Level::GetPlayerPrefab() const {
   if (playerPrefabs.empty()) return nullptr;
-  const bool multi = M_Logic::I() && M_Logic::I()->multiPlayer;
+  const bool multi = TwoChains();
   const std::size_t index = multi ? 1 : 0;
   return index < playerPrefabs.size() ? &playerPrefabs[index] : nullptr;
 }
 
 const engine::Template<Player>* M_Level::GetEnemyPrefab() const {
   return enemyPrefabs.empty() ? nullptr : &enemyPrefabs[0];
+}
+
+bool M_Level::TwoChains() const {
+  const bool game = M_Logic::I() && M_Logic::I()->multiPlayer;
+  const Level* level = CurrentLevel.Get();
+  return game || (level && level->enemy);
 }
 
 void M_Level::CreateLevel() {
@@ -73,7 +79,12 @@ void M_Level::CreatePlayer() {
 }
 
 void M_Level::CreateEnemy() {
-  if (!M_Logic::I() || !M_Logic::I()->multiPlayer) return;
+  if (!TwoChains()) {
+    // An enemy that only the level before asked for does not run on into this one.
+    if (m_enemyForLevel) DestroyAllEnemyItems();
+    m_enemyForLevel = false;
+    return;
+  }
   if (CurrentEnemy) DestroyAllEnemyItems();
   const engine::Template<Player>* prefab = GetEnemyPrefab();
   if (!prefab || !*prefab) {
@@ -82,6 +93,7 @@ void M_Level::CreateEnemy() {
     return;
   }
   engine::Instantiate(*prefab);
+  m_enemyForLevel = !(M_Logic::I() && M_Logic::I()->multiPlayer);
   engine::Log("Enemy created");
 }
 

@@ -39,10 +39,14 @@ class M_Level : public Manager<M_Level> {
   // "" shows "level N" (N = LevelNumber + 1); any other text is shown as it is.
   void UpdateLevelText(const std::string& overrideValue);
 
+ // Two chains run: the game's two-chain mode, or the current level asks for it.
+  bool TwoChains() const;
+
  protected:
   void SetUp() override;  // the camera follows the current player
 
  private:
+  bool m_enemyForLevel = false;  // the enemy came with a level that asked for it
   const engine::Template<Level>* GetLevelPrefab() const;
   const engine::Template<Player>* GetPlayerPrefab() const;
   const engine::Template<Player>* GetEnemyPrefab() const;

@@ -249,6 +249,28 @@ TEST_F(LevelProgression, ATwoChainGameUsesTheSecondPlayerTemplateAndReplacesBoth
   EXPECT_EQ(RootsNamed("Player"), 0);
 }
 
+// A level file can ask for the enemy and its own speed: that level runs two
+// chains at that speed in a single-player game; the next level need not.
+TEST_F(LevelProgression, ALevelThatAsksForTheEnemyRunsTwoChainsAtItsSpeed) {
+  plan.levels = {LevelPlan("Race"), LevelPlan("Alone")};
+  plan.levels[0].extra = [](GameObject& level) {
+    Level& l = *level.GetComponent<Level>();
+    l.enemy = true;
+    l.movementSpeed = 14.0f;
+  };
+  StartGameWithSplashOpen();
+  ASSERT_NE(enemy(), nullptr);
+  EXPECT_EQ(player()->gameObject().name(), "Player (two chains)");
+  EXPECT_FLOAT_EQ(player()->movementSpeed, 14.0f);
+  EXPECT_FLOAT_EQ(enemy()->movementSpeed, 14.0f);
+  M_Level::SetLevelNumber(1);
+  M_Game::I()->GameRetry();
+  Seconds(0.65);
+  EXPECT_EQ(RootsNamed("Player"), 1);
+  EXPECT_EQ(RootsNamed("Enemy"), 0) << "the race's enemy does not run on into the next level";
+  EXPECT_FLOAT_EQ(player()->movementSpeed, M_Logic::I()->movementSpeed);
+}
+
 TEST_F(LevelProgression, TheRoadIsTheRoadPartsInTheOrderTheyWereCreated) {
   plan.levels = {LevelPlan("Road")};
   plan.levels[0].roadParts = 3;
