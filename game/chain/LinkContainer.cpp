@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/time/Random.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/Player.h"
