@@ -1,6 +1,7 @@
 #include "game/chain/LinkContainer.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -8,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/time/Random.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/Player.h"
@@ -70,16 +70,53 @@ engine::Tween BlendableLocalMoveBy(engine::Transform& t, const Vector3& change, 
       .SetTarget(t);
 }
 
-// Turns the local Euler angles by `change`, read from where they are when the tween starts.
-engine::Tween LocalRotateBy(engine::Transform& t, const Vector3& change, float duration) {
-  auto get = [ref = engine::Ref<engine::Transform>(t)] {
-    engine::Transform* target = ref.Get();
-    return target ? target->localEulerAngles() : Vector3(0.0f);
+// Changes the base link's local pose by `change` and carries the chain's
+// other active links by what the top of the base moved. The base is
+// kinematic and its tweens run between physics steps, while the links above
+// only move in a step: left behind, the joint above the base stood open by
+// up to 4 cm until the next one. Translating them keeps every joint closed
+// and leaves their turning to the drives, as before.
+void ChangeBasePose(const engine::Ref<Link>& baseRef, const std::function<void(engine::Transform&)>& change) {
+  Link* base = baseRef.Get();
+  if (!base) return;
+  engine::Transform& t = base->transform();
+  const Vector3 topBefore = t.TransformPoint(Vector3(0.0f, kLinkSpacing, 0.0f));
+  change(t);
+  const LinkContainer* chain = base->linkContainer.Get();
+  if (!chain || chain->links.empty() || chain->links[0].Get() != base) return;
+  const Vector3 moved = t.TransformPoint(Vector3(0.0f, kLinkSpacing, 0.0f)) - topBefore;
+  if (moved == Vector3(0.0f)) return;
+  for (int i = 1; i < chain->size && i < static_cast<int>(chain->links.size()); ++i) {
+    engine::Transform& above = chain->links[static_cast<std::size_t>(i)]->transform();
+    above.SetPosition(above.position() + moved);
+  }
+}
+
+// The base link's local Euler angles turned by `change` (`to` false) or to
+// `change` (`to` true), carrying the chain above it.
+engine::Tween RotateBase(Link& base, const Vector3& change, bool to, float duration) {
+  auto get = [ref = engine::Ref<Link>(base)] {
+    const Link* target = ref.Get();
+    return target ? target->transform().localEulerAngles() : Vector3(0.0f);
   };
-  auto set = [ref = engine::Ref<engine::Transform>(t)](Vector3 degrees) {
-    if (engine::Transform* target = ref.Get()) target->SetLocalEulerAngles(degrees);
+  auto set = [ref = engine::Ref<Link>(base)](Vector3 degrees) {
+    ChangeBasePose(ref, [degrees](engine::Transform& t) { t.SetLocalEulerAngles(degrees); });
   };
-  return engine::Tweens::EulerBy(get, set, change, duration).SetTarget(t);
+  return (to ? engine::Tweens::EulerTo(get, set, change, duration) : engine::Tweens::EulerBy(get, set, change, duration))
+      .SetTarget(base.transform());
+}
+
+// The base link's local position changed by `change`, on top of whatever
+// else moves it, carrying the chain above it.
+engine::Tween MoveBaseBy(Link& base, const Vector3& change, float duration) {
+  auto get = [ref = engine::Ref<Link>(base)] {
+    const Link* target = ref.Get();
+    return target ? target->transform().localPosition() : Vector3(0.0f);
+  };
+  auto set = [ref = engine::Ref<Link>(base)](Vector3 v) {
+    ChangeBasePose(ref, [v](engine::Transform& t) { t.SetLocalPosition(v); });
+  };
+  return engine::Tweens::BlendableBy<Vector3>(get, set, change, duration).SetTarget(base.transform());
 }
 
 // Minus the angles, each the short way round: angles read back in [0, 360),
@@ -261,15 +298,16 @@ void LinkContainer::AddPartLoop(int count) {
 
 void LinkContainer::OnNextSpline() {
   if (links.empty()) return;
-  engine::Transform& base = links[0]->transform();
+  Link& baseLink = *links[0];
+  engine::Transform& base = baseLink.transform();
   const Vector3 lift(0.0f, kLinkSpacing - base.localPosition().y, 0.0f);
   for (const engine::Ref<Link>& link : links) {
     engine::Transform& t = link->transform();
     t.SetLocalPosition(t.localPosition() + lift);
   }
-  engine::TweenLocalRotate(base, Vector3(0.0f), kRelevelTime);
+  RotateBase(baseLink, Vector3(0.0f), true, kRelevelTime);
   const Vector3 p = base.localPosition();
-  BlendableLocalMoveBy(base, Vector3(-p.x, 0.0f, -p.z), kRelevelTime);
+  MoveBaseBy(baseLink, Vector3(-p.x, 0.0f, -p.z), kRelevelTime);
 }
 
 // ---------------------------------------------------------------------------
@@ -322,7 +360,7 @@ void LinkContainer::LosePartsAround(Link& link) {
   if (baseLost && !links.empty()) {
     // A new base: the chain settles back onto the road.
     engine::Transform& base = links[0]->transform();
-    LocalRotateBy(base, ShortestTurnBack(base.localEulerAngles()), kSettleTime).SetDelay(kSettleDelay);
+    RotateBase(*links[0], ShortestTurnBack(base.localEulerAngles()), false, kSettleTime).SetDelay(kSettleDelay);
     const Vector3 b = base.localPosition();
     for (const engine::Ref<Link>& l : links) {
       if (!l->isActiveAndEnabled()) continue;
