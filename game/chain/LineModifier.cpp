@@ -42,12 +42,15 @@ void LineModifier::RemoveKnots(int targetSize) {
   while (static_cast<long long>(spline.KnotCount()) > targetSize && spline.KnotCount() > 0) spline.RemoveLastKnot();
 }
 
-// Knot i onto link i, smooth handles through them, and the mesh stretched to the line.
+// Knot i onto link i, smooth handles through them, and the mesh stretched to
+// the line. Only a skinned chain shows the mesh; measuring the line's length
+// every frame for a mesh nobody sees cost a fifth of the game's frame.
 void LineModifier::SetKnotPositions(const std::vector<engine::Ref<Link>>& links) {
   const std::size_t count = std::min(spline.KnotCount(), links.size());
   for (std::size_t i = 0; i < count; ++i) spline.SetKnotPosition(i, links[i]->transform().localPosition());
   spline.SmoothAllHandles();
-  deformer.SetScale({1.0f, spline.Length() / kMeshRestLength, 1.0f});
+  const M_Logic* logic = M_Logic::I();
+  if (logic && logic->isSkinned) deformer.SetScale({1.0f, spline.Length() / kMeshRestLength, 1.0f});
 }
 
 }  // namespace game

@@ -1,0 +1,170 @@
+// The real game scene, headless, steered by the bot: one running frame of
+// the first level with a 25-link chain (compare with BM_EngineChainStep/25,
+// one physics step of a bare 25-link chain, in the same run), and a whole
+// level from the scene build to its end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "content/scene/GameScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/EngineAssembly.h"
+#include "engine/ui/Joystick.h"
+#include "game/chain/JoystickController.h"
+#include "game/chain/LinkContainer.h"
+#include "game/chain/Player.h"
+#include "game/core/Level.h"
+#include "game/core/M_Level.h"
+#include "game/core/M_Logic.h"
+#include "tests/support/AllocationCounter.h"
+#include "tools/bot/Autopilot.h"
+
+namespace {
+
+const std::vector<content::LevelDescription>& Levels() {
+  static const std::vector<content::LevelDescription> levels =
+      content::LoadLevels(SWAYSTACK_SOURCE_DIR "/assets/levels");
+  return levels;
+}
+
+game::Level* CurrentLevel() {
+  game::M_Level* levels = game::M_Level::I();
+  return levels ? levels->CurrentLevel.Get() : nullptr;
+}
+
+game::LinkContainer* PlayerChain() {
+  game::M_Level* levels = game::M_Level::I();
+  game::Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
+  return player ? player->linkContainer.Get() : nullptr;
+}
+
+// The game scene with the bot, as `--autoplay` builds it; `startSize` links
+// when given (set before the first level is built, 0.15 s in).
+class AutoplayedGame {
+ public:
+  explicit AutoplayedGame(int startSize = 0) : m_startSize(startSize) {}
+
+  // Each build plays the first level again: a completed level moves the stored number on.
+  void Build() {
+    game::M_Level::SetLevelNumber(0);
+    m_run.LoadScene([] {
+      content::GameSceneSettings settings;
+      settings.levels = Levels();
+      content::BuildGameScene(settings);
+      engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>();
+    });
+    if (m_startSize > 0) game::M_Logic::I()->startSize = m_startSize;
+  }
+
+  void Frame() { m_run.Frame(); }
+
+  // The level runs, nothing of the chain is lost yet, the finish is not
+  // reached and the bot holds the joystick.
+  bool Running() const {
+    const game::Level* level = CurrentLevel();
+    const game::LinkContainer* chain = PlayerChain();
+    const game::JoystickController* controller = game::JoystickController::I();
+    const engine::Joystick* joystick = controller ? controller->joystick.Get() : nullptr;
+    return level && chain && joystick && level->IsProgression(game::Level::Progression::LevelStart_Stage_1) &&
+           !level->isSuccess && joystick->isPressed() && (m_startSize == 0 || chain->size == m_startSize);
+  }
+
+  bool Ended() const {
+    const game::Level* level = CurrentLevel();
+    return level && level->IsProgression(game::Level::Progression::LevelEnd);
+  }
+
+  double GameTime() { return m_run.engine().time().time; }
+
+ private:
+  engine::EngineAssembly m_run{engine::AssemblySettings::Headless()};
+  int m_startSize;
+};
+
+// The level's road runs about 15 s before the finish; the measured stretch
+// ends well before it, so no frame holds the finish, the stairs or a cut.
+constexpr int kSettleFrames = 60;       // after the press: the chain and the bot settle
+constexpr int kRunningFrames = 1200;    // then measured, 10 s of running
+constexpr int kLongestStartFrames = 600;
+
+void BM_GameFrame(benchmark::State& state) {
+  const int links = static_cast<int>(state.range(0));
+  AutoplayedGame game(links);
+  std::uint64_t measuredAllocations = 0;
+  std::int64_t cutFrames = 0, restarts = 0;
+  // Builds the scene again and runs it into steady running; false when it never gets there.
+  auto restart = [&] {
+    game.Build();
+    for (int i = 0; i < kLongestStartFrames && !game.Running(); ++i) game.Frame();
+    for (int i = 0; i < kSettleFrames; ++i) game.Frame();
+    ++restarts;
+    return game.Running();
+  };
+  if (!restart()) {
+    state.SkipWithError("the level never reached steady running");
+    return;
+  }
+  int left = kRunningFrames;
+  std::uint64_t allocationsAtStart = test_support::AllocationCount();
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      measuredAllocations += test_support::AllocationCount() - allocationsAtStart;
+      if (!restart()) {
+        state.ResumeTiming();
+        state.SkipWithError("the level never reached steady running");
+        break;
+      }
+      left = kRunningFrames;
+      allocationsAtStart = test_support::AllocationCount();
+      state.ResumeTiming();
+    }
+    game.Frame();
+    --left;
+    if (!game.Running()) {  // a cut or the level's end: should never be measured
+      ++cutFrames;
+      left = 0;
+    }
+  }
+  measuredAllocations += test_support::AllocationCount() - allocationsAtStart;
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(measuredAllocations) / frames;
+  state.counters["cut_frames"] = static_cast<double>(cutFrames);
+  state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(BM_GameFrame)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+// A whole first level as `--autoplay` plays it (the chain's own start
+// size), from the scene build to its end; times_real_time is game seconds
+// per wall second.
+constexpr int kLongestLevelFrames = 120 * 120;
+
+void BM_HeadlessLevel(benchmark::State& state) {
+  AutoplayedGame game;
+  double gameSeconds = 0.0, wallSeconds = 0.0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.Build();
+    const double builtAt = game.GameTime();
+    int frame = 0;
+    for (; frame < kLongestLevelFrames && !game.Ended(); ++frame) game.Frame();
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += game.GameTime() - builtAt;
+    frames += frame;
+    if (!game.Ended()) {
+      state.SkipWithError("the level did not end");
+      break;
+    }
+  }
+  const auto levels = static_cast<double>(state.iterations());
+  state.counters["times_real_time"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+  state.counters["game_seconds"] = gameSeconds / levels;
+  state.counters["frames"] = static_cast<double>(frames) / levels;
+}
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
