@@ -70,15 +70,12 @@ void FingerTracker::Apply(const Report& report) {
 }
 
 void FingerTracker::Deliver(float deltaTime) {
-  std::vector<Report> reports;
-  reports.swap(m_reports);  // touches reported by listeners wait for the next frame
-  for (const Report& r : reports) Apply(r);
-  const std::vector<int> touching = [&] {
-    std::vector<int> ids;
-    for (const Finger& f : m_fingers) ids.push_back(f.id);
-    return ids;
-  }();
-  for (int id : touching) {
+  m_delivering.clear();
+  m_delivering.swap(m_reports);  // touches reported by listeners wait for the next frame
+  for (const Report& r : m_delivering) Apply(r);
+  m_touching.clear();
+  for (const Finger& f : m_fingers) m_touching.push_back(f.id);
+  for (int id : m_touching) {
     if (Finger* f = FindMutable(id)) Notify(&FingerListener::onFingerUpdate, *f);
   }
   for (Finger& f : m_fingers) {

@@ -51,6 +51,8 @@ class FingerTracker {
   Finger* FindMutable(int id);
 
   std::vector<Report> m_reports;
+  std::vector<Report> m_delivering;  // kept between frames: delivering allocates nothing
+  std::vector<int> m_touching;
   std::vector<Finger> m_fingers;
   std::vector<Listener> m_listeners;
   ListenerId m_lastId = 0;

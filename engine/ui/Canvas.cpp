@@ -61,17 +61,35 @@ bool Canvas::isRootCanvas() const {
   return rt == nullptr || rt->parentRect() == nullptr;
 }
 
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
+  for (const Transform* root : Scene::Current().roots()) CollectRootCanvases(*root, out);
+  // An insertion sort: stable like std::stable_sort, and without its
+  // temporary buffer (there are only ever a few root canvases).
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Canvas* canvas = out[i];
+    std::size_t j = i;
+    for (; j > 0 && canvas->sortOrder() < out[j - 1]->sortOrder(); --j) out[j] = out[j - 1];
+    out[j] = canvas;
+  }
+}
+
+void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& canvases) {
+  RootCanvasesInDrawOrder(canvases);
+  out.clear();
+  for (const Canvas* canvas : canvases) CollectGraphics(canvas->transform(), *canvas, out);
+}
+
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
   std::vector<Canvas*> canvases;
-  for (const Transform* root : Scene::Current().roots()) CollectRootCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  RootCanvasesInDrawOrder(canvases);
   return canvases;
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
   std::vector<Graphic*> graphics;
-  for (const Canvas* canvas : RootCanvasesInDrawOrder()) CollectGraphics(canvas->transform(), *canvas, graphics);
+  std::vector<Canvas*> canvases;
+  GraphicsInDrawOrder(graphics, canvases);
   return graphics;
 }
 

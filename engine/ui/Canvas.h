@@ -52,6 +52,10 @@ class Canvas : public Component {
   static std::vector<Graphic*> GraphicsInDrawOrder();
   // Enabled, active root canvases, bottom first.
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  // The same into lists the caller keeps: a caller that asks every frame
+  // (hit-testing each pointer move) allocates nothing once they have grown.
+  static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
+  static void GraphicsInDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& canvases);
 
  private:
   Vector2 m_referenceResolution{kReferenceWidth, kReferenceHeight};

@@ -84,16 +84,23 @@ bool UiEventSystem::IsPointerDown(int pointerId) const {
 }
 
 Graphic* UiEventSystem::RaycastTopmost(const Vector2& screenPoint) {
-  const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder();
+  // The running system's lists are reused; without one, local lists do.
+  std::vector<Graphic*> localGraphics;
+  std::vector<Canvas*> localCanvases;
+  UiEventSystem* self = Current();
+  std::vector<Graphic*>& graphics = self ? self->m_hitGraphics : localGraphics;
+  Canvas::GraphicsInDrawOrder(graphics, self ? self->m_hitCanvases : localCanvases);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
     if ((*it)->raycastTarget() && (*it)->Raycast(screenPoint)) return *it;
   return nullptr;
 }
 
 void UiEventSystem::DispatchEvents() {
-  std::vector<QueuedEvent> events;
-  events.swap(m_queue);
-  for (const QueuedEvent& event : events) {
+  // Events injected while dispatching wait for the next frame. Swapping the
+  // two lists keeps both buffers' capacity.
+  m_dispatching.clear();
+  m_dispatching.swap(m_queue);
+  for (const QueuedEvent& event : m_dispatching) {
     EventSystem* eventSystem = EventSystem::CurrentOrNull();
     if (!eventSystem) {
       if (!m_warnedNoEventSystem)

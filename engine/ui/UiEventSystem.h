@@ -26,6 +26,7 @@
 namespace engine {
 
 class EventSystem;
+class Canvas;
 class Graphic;
 
 class UiEventSystem : public EngineSystem {
@@ -70,6 +71,10 @@ class UiEventSystem : public EngineSystem {
   static void MoveTo(PointerEventData& data, const Vector2& position);
 
   std::vector<QueuedEvent> m_queue;
+  // Kept between frames so dispatching and hit-testing allocate nothing.
+  std::vector<QueuedEvent> m_dispatching;
+  std::vector<Graphic*> m_hitGraphics;
+  std::vector<Canvas*> m_hitCanvases;
   std::map<int, PointerState> m_pointers;
   bool m_warnedNoEventSystem = false;
 };
