@@ -104,7 +104,7 @@ void Autopilot::Press(engine::Joystick& joystick) {
   engine::UiEventSystem* ui = engine::UiEventSystem::Current();
   engine::InputSystem* input = engine::InputSystem::Current();
   if (!ui) return;
-  m_point = StickPoint(joystick, Vector2(0.0f));
+  m_point = glm::round(StickPoint(joystick, Vector2(0.0f)));
   if (input) input->state().FingerDown(fingerId, m_point);
   ui->InjectPointerDown(fingerId, m_point);
   m_pressed = true;
@@ -119,7 +119,10 @@ void Autopilot::Lean(engine::Joystick& joystick, const Vector2& stick) {
   const game::M_Ease* ease = game::M_Ease::I();
   Vector2 finger(stick.x, -stick.y);
   if (ease) finger = {Unshape(ease->joystickEaseX, stick.x), -Unshape(ease->joystickEaseY, stick.y)};
-  m_point = StickPoint(joystick, finger);
+  // A finger lands on whole pixels; one that stays on its pixel has not moved.
+  const Vector2 point = glm::round(StickPoint(joystick, finger));
+  if (point == m_point) return;
+  m_point = point;
   if (input) input->state().FingerMove(fingerId, m_point);
   ui->InjectPointerMove(fingerId, m_point);
 }
