@@ -77,6 +77,7 @@
 #include "game/menus/M_Menu.h"
 #include "game/visuals/CameraPlayer.h"
 #include "game/visuals/CameraRig.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace game::test {
 
@@ -123,22 +124,9 @@ class GameScene : public ::testing::Test {
   static constexpr int kFirstLevelFrame = 20;
   static constexpr float kJoystickRadius = 150.0f;  // canvas units = pixels on a 1080-wide screen
 
-  GameScene() {
-    engine::Haptics::Install(&haptics);
-    engine::Analytics::Install(&analytics);
-    engine::Prefs::Install(store.get());
-    engine::Screen::SetSize(1080, 1920);
-    engine.AddSystem(physics);
-    engine.AddSystem(input);
-    engine.AddSystem(ui);
-  }
   ~GameScene() override {
     CameraPlayer::SetLookup({});
     GameEvents::SetSink({});
-    engine::Haptics::Install(nullptr);
-    engine::Analytics::Install(nullptr);
-    engine::Prefs::Install(nullptr);
-    engine::Screen::ResetToDefault();
   }
 
   // --- running ---
@@ -192,17 +180,18 @@ class GameScene : public ::testing::Test {
   }
   std::vector<engine::HapticEvent> Haptics() const { return haptics.Events(); }
 
-  // Order matters: the log outlives everything; the physics world outlives
-  // the engine; systems that need the engine come after it.
-  engine::LogCapture log;
-  engine::RecordingHaptics haptics;
-  engine::RecordingAnalytics analytics;
-  std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-  engine::PhysicsWorld physics;
-  engine::Engine engine;
-  engine::TweenSystem tweens;
-  engine::InputSystem input;
-  engine::UiEventSystem ui;
+  // The headless game (120 frames per second, a 1080 x 1920 screen, recording
+  // services, preferences in memory); its log outlives the engine, so it
+  // hears the teardown too.
+  test_support::HeadlessGame game;
+  engine::LogCapture& log = game.log();
+  engine::RecordingHaptics& haptics = *game.assembly().recordedHaptics();
+  engine::RecordingAnalytics& analytics = *game.assembly().recordedAnalytics();
+  engine::PhysicsWorld& physics = *game.assembly().physics();
+  engine::Engine& engine = game.engine();
+  engine::TweenSystem& tweens = game.assembly().tweens();
+  engine::InputSystem& input = game.assembly().input();
+  engine::UiEventSystem& ui = game.assembly().ui();
 
   ScenePlan plan;
 
