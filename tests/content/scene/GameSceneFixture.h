@@ -1,6 +1,6 @@
 #pragma once
-// The game scene in a headless engine at 120 frames per second, with a
-// physics world and the tween system, on a 1080 x 1920 screen.
+// The game scene on the headless harness: 120 frames per second, a physics
+// world and the tween system, on a 1080 x 1920 screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
 #include "game/visuals/CameraPlayer.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace content::test {
 
@@ -21,15 +22,7 @@ inline const std::filesystem::path kLevelsFolder = SWAYSTACK_LEVELS_DIR;
 
 class GameSceneTest : public ::testing::Test {
  protected:
-  GameSceneTest() {
-    engine.AddSystem(physics);
-    engine::Time::SetTargetFrameRate(120);
-    engine::Screen::SetSize(1080, 1920);
-  }
-  ~GameSceneTest() override {
-    game::CameraPlayer::SetLookup({});
-    engine::Screen::ResetToDefault();
-  }
+  ~GameSceneTest() override { game::CameraPlayer::SetLookup({}); }
 
   // Builds the scene as the engine's scene 0, the way the host does.
   void Build(GameSceneSettings settings) {
@@ -42,10 +35,13 @@ class GameSceneTest : public ::testing::Test {
 
   bool Logged(const std::string& line) const { return log.Contains(line); }
 
-  engine::LogCapture log;  // outlives the engine, so it hears the teardown too
-  engine::PhysicsWorld physics;
-  engine::Engine engine;
-  engine::TweenSystem tweens;
+  // The headless game (120 frames per second, a 1080 x 1920 screen); its log
+  // outlives the engine, so it hears the teardown too.
+  test_support::HeadlessGame game;
+  engine::LogCapture& log = game.log();
+  engine::PhysicsWorld& physics = *game.assembly().physics();
+  engine::Engine& engine = game.engine();
+  engine::TweenSystem& tweens = game.assembly().tweens();
 };
 
 }  // namespace content::test
