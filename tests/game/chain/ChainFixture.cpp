@@ -5,8 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Haptics.h"
-#include "engine/time/Random.h"
 
 namespace chain_test {
 
@@ -18,10 +16,6 @@ T& Manager(const char* name) {
 }  // namespace
 
 ChainTest::ChainTest() {
-  Time::SetTargetFrameRate(kFps);
-  engine.AddSystem(physics);
-  Haptics::Install(&haptics);
-  Random::InitState(7);
   logic = &Manager<M_Logic>(M_Logic::kSceneObjectName);
   ease = &Manager<M_Ease>(M_Ease::kSceneObjectName);
   prefabs = &Manager<M_Prefabs>(M_Prefabs::kSceneObjectName);
@@ -46,8 +40,6 @@ ChainTest::ChainTest() {
   road->transform().SetPosition({0.0f, -0.5f, 0.0f});
   road->AddComponent<BoxCollider>().SetSize({60.0f, 1.0f, 400.0f});
 }
-
-ChainTest::~ChainTest() { Haptics::Install(nullptr); }
 
 void ChainTest::UseConstantCurves() {
   ease->springPositionCurve = Curve::Constant(1.0f);

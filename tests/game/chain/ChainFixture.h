@@ -26,6 +26,7 @@
 #include "game/menus/M_Haptic.h"
 #include "game/visuals/M_Color.h"
 #include "tests/game/chain/ChainTemplate.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace chain_test {
 
@@ -38,7 +39,6 @@ class ChainTest : public ::testing::Test {
   static constexpr float kLinkRadius = 0.25f;
 
   ChainTest();
-  ~ChainTest() override;
 
   // Plain tuning: every curve constant (spring 10000, damper 1000, drag 1,
   // rotationTime 0.5, twist 1).
@@ -68,13 +68,22 @@ class ChainTest : public ::testing::Test {
   std::vector<LinkContainer*> Pieces() const;
   int Impacts(HapticImpact impact) const { return haptics.Count(impact); }
 
-  // Declared in this order: the log and the haptics outlive the scene, the
-  // physics world is made before the engine.
-  LogCapture log;
-  RecordingHaptics haptics;
-  PhysicsWorld physics;
-  Engine engine;
-  TweenSystem tweens;
+  // 120 frames per second and the chain's own seed, 7.
+  static AssemblySettings Settings() {
+    AssemblySettings s = AssemblySettings::Headless();
+    s.targetFrameRate = kFps;
+    s.seed = 7;
+    return s;
+  }
+
+  // The headless game: its log and recording haptics outlive the scene, its
+  // physics world is made before its engine.
+  test_support::HeadlessGame game{Settings()};
+  LogCapture& log = game.log();
+  RecordingHaptics& haptics = *game.assembly().recordedHaptics();
+  PhysicsWorld& physics = *game.assembly().physics();
+  Engine& engine = game.engine();
+  TweenSystem& tweens = game.assembly().tweens();
 
   M_Logic* logic = nullptr;
   M_Ease* ease = nullptr;
