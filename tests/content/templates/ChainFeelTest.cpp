@@ -27,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/PathFollower.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace content::test {
 namespace {
@@ -58,11 +59,7 @@ class SteeringLaw : public Component {
 
 class ChainFeelTest : public ::testing::TestWithParam<int> {
  protected:
-  ChainFeelTest() {
-    engine.AddSystem(physics);
-    Time::SetTargetFrameRate(120);
-    Build(GetParam());
-  }
+  ChainFeelTest() { Build(GetParam()); }
 
   void Build(int size) {
     GameObject& root = GameObject::Create("Runner");
@@ -136,9 +133,11 @@ class ChainFeelTest : public ::testing::TestWithParam<int> {
     return Seconds(last);
   }
 
-  LogCapture log;
-  PhysicsWorld physics;
-  Engine engine;
+  // The headless game at its 120 frames per second; its log outlives the engine.
+  test_support::HeadlessGame game;
+  LogCapture& log = game.log();
+  PhysicsWorld& physics = *game.assembly().physics();
+  Engine& engine = game.engine();
   SteeringLaw* law = nullptr;
 };
 
