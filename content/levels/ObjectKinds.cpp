@@ -80,11 +80,18 @@ ObjectKindRegistry MakeBuiltInKinds() {
   // height reaching from the road up to the step's top; `step` counts from 0
   // at the foot of its stairs.
   kinds.Register(
-      {std::string(kStairKind), {IntegerField("step", 0, 1000), VectorField("size", 0, 1000, "m")}, true, {}});
+      {std::string(kStairKind), {IntegerField("step", 0, 1000), VectorField("size", 0, 1000, "m")}, true, {}, {}});
   // The line across the road that marks the level as won; as wide as the road.
-  kinds.Register({std::string(kFinishKind), {NumberField("width", 0, 1000, "m")}, true, {}});
+  kinds.Register({std::string(kFinishKind), {NumberField("width", 0, 1000, "m")}, true, {}, {}});
   // A plain box, the smallest placeable object: (width, height, depth) in metres.
-  kinds.Register({"example", {VectorField("size", 0.1, 20, "m", engine::Vector3(1, 1, 1))}, false, {}});
+  kinds.Register({"example",
+                  {VectorField("size", 0.1, 20, "m", engine::Vector3(1, 1, 1))},
+                  false,
+                  {},
+                  [](const ObjectFields& fields) {
+                    const engine::Vector3 size = fields.Vector("size");
+                    return Footprint{-size.x / 2, size.x / 2, -size.z / 2, size.z / 2, 0, size.y, false};
+                  }});
   return kinds;
 }
 

@@ -51,12 +51,28 @@ struct FieldProblem {
   std::string problem;
 };
 
+// The room an object takes on the road, for the level checker: metres
+// across the road relative to its offset (left is negative), metres along the
+// road relative to its distance, and metres above the road. An obstacle is
+// something the chain must keep clear of, so it narrows the way past it.
+struct Footprint {
+  float left = 0;
+  float right = 0;
+  float back = 0;
+  float front = 0;
+  float bottom = 0;
+  float top = 0;
+  bool obstacle = false;
+};
+
 struct ObjectKind {
   std::string name;
   std::vector<FieldRule> fields;
   bool placedByRoad = false;
   // Checks between fields, run once every field has passed on its own.
   std::function<std::vector<FieldProblem>(const ObjectFields&)> check;
+  // The room the object takes, from its fields; none: it takes no room.
+  std::function<Footprint(const ObjectFields&)> footprint;
 
   const FieldRule* Field(std::string_view fieldName) const;
 };
