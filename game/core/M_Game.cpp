@@ -58,6 +58,10 @@ engine::Routine M_Game::GameStartIE() {
   co_await engine::WaitForSeconds(closing);
   co_await engine::WaitForSeconds(kRebuildPause);
   GameStart();
+  if (openOnMainMenu && !m_openedMainMenu) {
+    m_openedMainMenu = true;
+    GoToMainMenu();
+  }
   coroutineStarted = false;
 }
 

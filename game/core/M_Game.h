@@ -17,6 +17,9 @@ class M_Game : public Manager<M_Game> {
   static constexpr float kCameraDistance = 13.0f;  // the camera starts this far behind the player
 
   bool coroutineStarted = false;  // a restart routine runs
+  // The first level of a scene load waits behind the main menu, so a launch
+  // (or a reset) greets the player before play; later attempts go straight in.
+  bool openOnMainMenu = false;
 
   void GameStart();
   engine::Routine GameStartIE();
@@ -40,6 +43,8 @@ class M_Game : public Manager<M_Game> {
  private:
   engine::Routine GameCompleteIE();
   engine::Routine GameFailIE();
+
+  bool m_openedMainMenu = false;
 };
 
 }  // namespace game

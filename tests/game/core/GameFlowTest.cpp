@@ -406,6 +406,18 @@ TEST_F(GameFlow, TheMainMenuButtonOnlySwitchesScreens) {
   EXPECT_FALSE(game().coroutineStarted);
 }
 
+TEST_F(GameFlow, OpenOnMainMenuGreetsOnlyTheFirstLevelOfASceneLoad) {
+  Load();
+  game().openOnMainMenu = true;
+  Frames(kFirstLevelFrame);
+  ASSERT_NE(level(), nullptr);
+  EXPECT_EQ(Shown(), (Screens{0, 4, 6})) << "the first level waits behind the main menu";
+  EXPECT_TRUE(level()->IsProgression(Level::Progression::LevelStart_Stage_1));
+  game().GameRetry();
+  Seconds(1.0);
+  EXPECT_EQ(Shown(), kPlay) << "a later attempt goes straight into play";
+}
+
 TEST_F(GameFlow, WorldPointsAreFoundOnTheGroundPlaneUnderTheScreen) {
   Load();
   M_Camera::I()->framingRig->SetEnabled(false);
