@@ -18,6 +18,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowEventPump.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/runtime/EngineAssembly.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
@@ -26,6 +27,7 @@
 #include "app/InputRoute.h"
 #include "app/InputScript.h"
 #include "app/KeyboardStick.h"
+#include "app/MainButtonKeys.h"
 #include "app/PlayReport.h"
 #include "game/core/GameEvents.h"
 #include "tools/demos/Demo.h"
@@ -68,7 +70,8 @@ struct Host::Parts {
   std::optional<InputScript> script;  // --input
   PlayReport play;
   std::unique_ptr<InputRoute> route;
-  std::unique_ptr<KeyboardStick> stick;
+  std::unique_ptr<KeyboardStick> stick;  // none in a touch-only run
+  MainButtonKeys mainButton;
   // While a script is replayed in a window, the window's own input goes
   // here, where nothing reads it.
   InputState windowInputAside;
@@ -104,10 +107,12 @@ int Host::Run() {
       return 2;
     }
   }
-  if (!ReadInputScript()) return 2;  // before a window opens, as the next
+  if (!ReadInputScript()) return 2;  // before a window opens, as the next two
+  if (m_options.screenshotPath.empty() && m_options.headless && !CheckSafeArea()) return 2;
   if (!CheckPrefsPath()) return 2;
   ChooseMode();
   if (m_report.mode == HostMode::Screenshot && !m_parts->device.IsReady()) return 1;  // ChooseMode said why
+  if (!CheckSafeArea()) return 2;  // on the screen there really is
   StartEngine();
   if (m_report.mode == HostMode::Window) {
     ConnectInput();
@@ -164,6 +169,24 @@ bool Host::CheckPrefsPath() const {
   return false;
 }
 
+// Insets must leave something of the screen the run has: the headless one
+// (known before anything opens), or the window's or picture's pixels.
+bool Host::CheckSafeArea() const {
+  if (!m_options.safeArea) return true;
+  int width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
+  if (m_report.mode != HostMode::Headless && m_parts->device.IsReady()) {
+    width = m_parts->device.Width();
+    height = m_parts->device.Height();
+  } else if (m_options.sizeGiven || !m_options.screenshotPath.empty()) {
+    width = m_options.width;
+    height = m_options.height;
+  }
+  const std::string misfit = SafeAreaMisfit(*m_options.safeArea, width, height);
+  if (misfit.empty()) return true;
+  std::fprintf(stderr, "swaystack: %s\n", misfit.c_str());
+  return false;
+}
+
 // Desktop services in every mode; without a window, sound is the silent
 // output that counts what was played, haptics only record (no gamepad is
 // woken), and every frame is exactly 1 / target frame rate. A replay takes
@@ -198,12 +221,18 @@ void Host::StartEngine() {
     settings.screenHeight = o.height;
   }
   settings.prefsPath = o.prefsPath;
+  if (o.date) settings.date = CalendarDate{o.date->year, o.date->month, o.date->day};
   p.assembly = std::make_unique<EngineAssembly>(settings);
+  if (o.safeArea) {
+    const SafeAreaOption& a = *o.safeArea;
+    Screen::SetSafeAreaInsets({a.top, a.bottom, a.left, a.right});
+  }
 
   p.route = std::make_unique<InputRoute>(p.assembly->input().state(), p.assembly->ui());
   p.route->SetRecordedSeed(m_report.seed);
   if (p.script) p.route->Replay(*p.script);
-  p.stick = std::make_unique<KeyboardStick>(!o.enemy);  // with a second chain, the arrows are its own
+  // With a second chain, the arrows are its own; a touch-only run leans nothing by keys.
+  if (!o.touch) p.stick = std::make_unique<KeyboardStick>(!o.enemy);
 
   EngineAssembly* run = p.assembly.get();
   PlayReport* play = &p.play;
@@ -260,19 +289,27 @@ void Host::ConnectInput() {
   if (WindowEventPump::WindowPoints(p.device.Window(), w, h)) {
     p.backend->SetWindowSize(w, h, p.device.Width(), p.device.Height());
   }
+  p.backend->SetTouchOnly(m_options.touch);
+  // The screen (and so every canvas, laid out on demand from it) takes the
+  // new size at once, before the next frame is drawn at that size.
   p.backend->onScreenResized = [](int width, int height) { Screen::SetSize(width, height); };
+  AppLifecycle* lifecycle = &p.assembly->lifecycle();
+  p.backend->onAppEvent = [lifecycle](AppEvent event) { lifecycle->Handle(event); };
   SdlInputBackend* backend = p.backend.get();
   p.pump.SetListener([backend](const SDL_Event& event) { backend->HandleEvent(event); });
 }
 
 // One frame with its inputs: the replayed ones queued, the keys' lean on
-// the joystick, the frame, then what it dispatched recorded.
+// the joystick and their press of the main button, the frame, then what it
+// dispatched recorded. Escape quits nothing: it is the phone's back key,
+// which the game's menus read; the window's close button ends the run.
 void Host::StepFrame() {
   Parts& p = *m_parts;
   EngineAssembly& run = *p.assembly;
   const auto frame = static_cast<std::int64_t>(run.engine().time().frameCount) + 1;
   p.route->BeforeFrame(frame);
-  p.stick->Update(run.input().state(), run.ui());
+  if (p.stick) p.stick->Update(run.input().state(), run.ui());
+  p.mainButton.Update(run.input().state(), run.ui());
   run.Frame();
   p.route->AfterFrame(frame);
   ++m_report.frames;

@@ -26,8 +26,13 @@
 //
 // Whatever the mode, every input passes through an InputRoute (replayed
 // from --input, recorded for --record), the arrow keys, WASD and the first
-// gamepad lean the on-screen joystick (KeyboardStick), and the game's events
-// go into the run report (--report).
+// gamepad lean the on-screen joystick (KeyboardStick; not with --touch),
+// Enter and Space press the screen's main button (MainButtonKeys), and the
+// game's events go into the run report (--report). Escape never quits: it
+// is the phone's back key, for the game's menus. A window that loses the
+// focus (or a phone app sent to the background) pauses the game through
+// the assembly's AppLifecycle, and coming back resumes it. --date fixes the
+// device's calendar day, --safe-area gives Screen its insets.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,8 +84,9 @@ class Host {
 
   // Runs to the end; returns the process's exit code (0; 1 when the
   // screenshot, the report or the recording could not be written; 2 when
-  // --prefs names no store, for a demo name that does not exist, or for an
-  // --input file that cannot be read or has a bad line).
+  // --prefs names no store, for a demo name that does not exist, for an
+  // --input file that cannot be read or has a bad line, or for --safe-area
+  // insets that leave nothing of the screen).
   int Run();
   const RunReport& report() const { return m_report; }
 
@@ -88,6 +94,7 @@ class Host {
   struct Parts;
   void ChooseMode();
   bool CheckPrefsPath() const;
+  bool CheckSafeArea() const;
   bool ReadInputScript();
   void StartEngine();
   std::function<void()> ChooseScene();

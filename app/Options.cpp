@@ -23,7 +23,85 @@ std::string GameOnlyOption(const Options& o) {
   return "";
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+const char* MonthName(int month) {
+  static constexpr const char* kNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+  return kNames[month - 1];
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
+
+bool ParseDateOption(const std::string& value, CalendarDay& out, std::string& error) {
+  const std::string quoted = "option --date: '" + value + "'";
+  if (value.size() != 10 || value[4] != '-' || value[7] != '-' || !AllDigits(value.substr(0, 4)) ||
+      !AllDigits(value.substr(5, 2)) || !AllDigits(value.substr(8, 2))) {
+    error = quoted + " is not a date written YYYY-MM-DD";
+    return false;
+  }
+  CalendarDay d;
+  ParseNumber(value.substr(0, 4), d.year);
+  ParseNumber(value.substr(5, 2), d.month);
+  ParseNumber(value.substr(8, 2), d.day);
+  if (d.year < 1) {
+    error = quoted + " has no year 0";
+    return false;
+  }
+  if (d.month < 1 || d.month > 12) {
+    error = quoted + " has month " + std::to_string(d.month) + "; months run from 01 to 12";
+    return false;
+  }
+  const int days = DaysInMonth(d.year, d.month);
+  if (d.day < 1 || d.day > days) {
+    error = quoted + " is no day of the calendar: " + MonthName(d.month) + " " + std::to_string(d.year) + " has " +
+            std::to_string(days) + " days";
+    return false;
+  }
+  out = d;
+  return true;
+}
+
+bool ParseSafeAreaOption(const std::string& value, SafeAreaOption& out, std::string& error) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',', start);
+    parts.push_back(value.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  int numbers[4] = {0, 0, 0, 0};
+  bool good = parts.size() == 4;
+  for (std::size_t i = 0; good && i < 4; ++i) good = AllDigits(parts[i]) && ParseNumber(parts[i], numbers[i]);
+  if (!good) {
+    error = "option --safe-area: '" + value + "' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)";
+    return false;
+  }
+  out = {numbers[0], numbers[1], numbers[2], numbers[3]};
+  return true;
+}
+
+std::string SafeAreaMisfit(const SafeAreaOption& a, int width, int height) {
+  const bool across = static_cast<long long>(a.left) + a.right >= width;
+  const bool down = static_cast<long long>(a.top) + a.bottom >= height;
+  if (!across && !down) return "";
+  const std::string text = std::to_string(a.top) + "," + std::to_string(a.bottom) + "," + std::to_string(a.left) +
+                           "," + std::to_string(a.right);
+  return "option --safe-area: '" + text + "' leaves nothing of the " + std::to_string(width) + " x " +
+         std::to_string(height) + " screen (" + (across ? "left + right" : "top + bottom") + " is " +
+         std::to_string(across ? static_cast<long long>(a.left) + a.right : static_cast<long long>(a.top) + a.bottom) +
+         " pixels)";
+}
 
 std::string HelpText() {
   return "Usage: swaystack [options]\n"
@@ -45,11 +123,20 @@ std::string HelpText() {
          "  --report FILE      write what happened as JSON lines (docs/inputs.md)\n"
          "  --input FILE       replay the timed inputs in FILE (docs/inputs.md)\n"
          "  --record FILE      record the inputs the run takes into FILE\n"
+         "  --date YYYY-MM-DD  the device's calendar day for the run (default: today)\n"
+         "  --touch            run as a phone does: the mouse is a finger (no hover),\n"
+         "                     keys and gamepads steer nothing; Enter, Space and\n"
+         "                     Escape still work\n"
+         "  --safe-area T,B,L,R  pixels kept clear at the top, bottom, left and right\n"
+         "                     (a phone's notch and home bar); the menus stay inside\n"
          "  --showcase         run the engine showcase instead of the game\n"
          "  --demo NAME        run the demo scene NAME instead of the game\n"
          "  --help             show this text\n"
          "Steering: touch or drag the joystick; the arrow keys, WASD or a gamepad's\n"
-         "left stick lean it the same way.\n";
+         "left stick lean it the same way. Enter or Space presses the screen's main\n"
+         "button; Escape is the phone's back key (the menus decide what it does).\n"
+         "Leaving the window pauses the game; coming back resumes it. Close the\n"
+         "window to quit.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -119,6 +206,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!file(o.inputPath)) return r;
     } else if (a == "--record") {
       if (!file(o.recordPath)) return r;
+    } else if (a == "--date") {
+      if (!value(v)) return r;
+      CalendarDay day;
+      if (!ParseDateOption(v, day, r.error)) return r;
+      o.date = day;
+    } else if (a == "--touch") {
+      o.touch = true;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return r;
+      SafeAreaOption insets;
+      if (!ParseSafeAreaOption(v, insets, r.error)) return r;
+      o.safeArea = insets;
     } else if (a == "--size") {
       if (!value(v)) return r;
       const auto x = v.find('x');

@@ -6,6 +6,32 @@
 
 namespace app {
 
+// A day of the calendar, as --date gives it.
+struct CalendarDay {
+  int year = 0;
+  int month = 0;  // 1 to 12
+  int day = 0;    // 1 to the month's length
+  bool operator==(const CalendarDay&) const = default;
+};
+
+// Pixels kept clear along each edge, as --safe-area gives them.
+struct SafeAreaOption {
+  int top = 0;
+  int bottom = 0;
+  int left = 0;
+  int right = 0;
+  bool operator==(const SafeAreaOption&) const = default;
+};
+
+// The option's value read as YYYY-MM-DD (a real day: 2024-02-29 is one,
+// 2023-02-29 is not); on failure, `error` names the option, the value and
+// the problem.
+bool ParseDateOption(const std::string& value, CalendarDay& out, std::string& error);
+// "TOP,BOTTOM,LEFT,RIGHT", four whole numbers of pixels, 0 or more.
+bool ParseSafeAreaOption(const std::string& value, SafeAreaOption& out, std::string& error);
+// The line that refuses insets leaving nothing of a screen of this size, or empty.
+std::string SafeAreaMisfit(const SafeAreaOption& insets, int widthPixels, int heightPixels);
+
 // The game binary's command line. Parsing never exits or throws: bad input
 // comes back as one error line naming the option and the problem.
 struct Options {
@@ -29,6 +55,11 @@ struct Options {
   std::string reportPath;
   std::string inputPath;
   std::string recordPath;
+  // The device: its calendar day for the run (none: the machine's clock),
+  // and the phone's ways: touch only, and the edges kept clear.
+  std::optional<CalendarDay> date;
+  bool touch = false;
+  std::optional<SafeAreaOption> safeArea;
   bool help = false;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 bool AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
-  if (m_muted || clip.IsEmpty()) return false;
+  if (m_muted || m_paused || clip.IsEmpty()) return false;
   if (!std::isfinite(volume)) {
     Refuse("AudioOutput.PlayOneShot volume", clip.Name(), RefusedValue(volume), "a finite number", "playing at 1");
     volume = 1.0f;
@@ -20,6 +20,12 @@ void AudioOutput::SetMuted(bool muted) {
   if (muted == m_muted) return;
   m_muted = muted;
   ApplyMasterLevel(MasterLevel());
+}
+
+void AudioOutput::SetPaused(bool paused) {
+  if (paused == m_paused) return;
+  m_paused = paused;
+  ApplyPaused(paused);
 }
 
 void AudioOutput::SetVolume(float volume) {

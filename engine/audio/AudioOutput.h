@@ -16,12 +16,17 @@ class AudioOutput {
   // Plays the clip once at `volume` (0 to 1; values outside are clamped, a
   // non-finite one logs a line and plays at 1). Returns true when the clip
   // was started: false when muted, for an empty clip, or when the backend
-  // cannot play (a device that failed to open).
+  // cannot play (a device that failed to open), or while paused.
   bool PlayOneShot(const AudioClip& clip, float volume = 1.0f);
 
   // Muting silences what is playing and refuses new one-shots until unmuted.
   void SetMuted(bool muted);
   bool IsMuted() const { return m_muted; }
+
+  // Pausing (the app went to the background) holds what is playing where it
+  // is and refuses new one-shots; resuming plays the held sounds on.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return m_paused; }
 
   // Master volume, 0 to 1 (clamped; non-finite values are refused with a
   // log line). Scales everything, including what is already playing.
@@ -34,10 +39,12 @@ class AudioOutput {
   virtual bool StartClip(const AudioClip& clip, float volume) = 0;
   // The level everything plays at now: 0 while muted, else the master volume.
   virtual void ApplyMasterLevel(float level) { static_cast<void>(level); }
+  virtual void ApplyPaused(bool paused) { static_cast<void>(paused); }
   float MasterLevel() const { return m_muted ? 0.0f : m_volume; }
 
  private:
   bool m_muted = false;
+  bool m_paused = false;
   float m_volume = 1.0f;
 };
 

@@ -171,6 +171,15 @@ bool MixerAudioOutput::StartClip(const AudioClip& clip, float volume) {
   return true;
 }
 
+void MixerAudioOutput::ApplyPaused(bool paused) {
+  if (!m_impl->open) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
 void MixerAudioOutput::ApplyMasterLevel(float level) {
   if (m_impl->open) Mix_MasterVolume(static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }

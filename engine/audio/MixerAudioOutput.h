@@ -30,6 +30,7 @@ class MixerAudioOutput final : public AudioOutput {
  private:
   bool StartClip(const AudioClip& clip, float volume) override;
   void ApplyMasterLevel(float level) override;
+  void ApplyPaused(bool paused) override;
 
   struct Impl;
   std::unique_ptr<Impl> m_impl;

@@ -50,6 +50,11 @@ KeyCode FromScancode(SDL_Scancode code) {
   }
 }
 
+// The keys a touch-only run still reads: the test harness's and the phone's own.
+bool ReadWhenTouchOnly(KeyCode key) {
+  return key == KeyCode::Return || key == KeyCode::Space || key == KeyCode::Escape || key == KeyCode::Back;
+}
+
 float StickValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
 
 }  // namespace
@@ -59,6 +64,7 @@ struct SdlInputBackend::Impl {
 
   InputState& state;
   PointerTarget target;
+  bool touchOnly = false;
   Vector2 points{1080.0f, 1920.0f};
   Vector2 pixels{1080.0f, 1920.0f};
   int mouseFinger = -1;  // the mouse's finger id while its left button is down
@@ -99,7 +105,7 @@ struct SdlInputBackend::Impl {
 
   bool Key(const SDL_KeyboardEvent& e) {
     const KeyCode key = FromScancode(e.keysym.scancode);
-    if (key == KeyCode::None) return false;
+    if (key == KeyCode::None || (touchOnly && !ReadWhenTouchOnly(key))) return false;
     if (!e.repeat) state.SetKey(key, e.type == SDL_KEYDOWN);
     return true;
   }
@@ -188,6 +194,7 @@ struct SdlInputBackend::Impl {
   }
 
   bool ControllerAxis(const SDL_ControllerAxisEvent& e) {
+    if (touchOnly) return false;
     if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
     const int slot = SlotFor(e.which, true);
     if (slot < 0) return false;
@@ -209,9 +216,16 @@ struct SdlInputBackend::Impl {
         mouseFinger = -1;
         FingerUp(id, lastMouse);
       }
+      if (owner.onAppEvent) owner.onAppEvent(AppEvent::FocusLost);
       return true;
     }
-    if (e.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
+    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      if (owner.onAppEvent) owner.onAppEvent(AppEvent::FocusGained);
+      return true;
+    }
+    // SDL sends both for a resize by the user, only the second for one by
+    // code; the size is set again from either, which changes nothing twice.
+    if (e.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.event != SDL_WINDOWEVENT_RESIZED) return false;
     int pw = e.data1, ph = e.data2;
     if (SDL_Window* window = SDL_GetWindowFromID(e.windowID)) SDL_GetWindowSizeInPixels(window, &pw, &ph);
     owner.SetWindowSize(e.data1, e.data2, pw, ph);
@@ -239,6 +253,14 @@ void SdlInputBackend::SetWindowSize(int widthPoints, int heightPoints, int width
   m_impl->pixels = {static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
 }
 
+void SdlInputBackend::SetTouchOnly(bool touchOnly) { m_impl->touchOnly = touchOnly; }
+bool SdlInputBackend::touchOnly() const { return m_impl->touchOnly; }
+
+bool SdlInputBackend::App(AppEvent event) {
+  if (onAppEvent) onAppEvent(event);
+  return true;
+}
+
 bool SdlInputBackend::HandleEvent(const SDL_Event& event) {
   Impl& d = *m_impl;
   switch (event.type) {
@@ -262,6 +284,16 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& event) {
       return d.ControllerAxis(event.caxis);
     case SDL_WINDOWEVENT:
       return d.Window(event.window, *this);
+    case SDL_APP_WILLENTERBACKGROUND:
+      return App(AppEvent::WillEnterBackground);
+    case SDL_APP_DIDENTERBACKGROUND:
+      return App(AppEvent::DidEnterBackground);
+    case SDL_APP_WILLENTERFOREGROUND:
+      return App(AppEvent::WillEnterForeground);
+    case SDL_APP_DIDENTERFOREGROUND:
+      return App(AppEvent::DidEnterForeground);
+    case SDL_APP_LOWMEMORY:
+      return App(AppEvent::LowMemory);
     default:
       return false;
   }

@@ -12,12 +12,22 @@
 // makes up from touches are skipped (the touch itself is used). Losing the
 // window focus lets go of every key and of the mouse.
 //
+// The app's lifecycle (SDL_APP_* events, and the window's focus on the
+// desktop) goes to onAppEvent, for the engine's AppLifecycle; a window
+// resize (resized or size changed) sets the new size here and goes to
+// onScreenResized.
+//
+// Touch only (a phone, or --touch on the desktop): no keyboard steering and
+// no gamepads. Keys other than Enter, Space, Escape and the back button are
+// not read, and controllers' sticks are ignored; the mouse stays a finger.
+//
 // Game controllers take the gamepad slots 0 and 1 in the order they appear
 // (device added, or the first event of one); a removed one frees its slot.
 #include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/AppEvent.h"
 
 union SDL_Event;
 
@@ -47,11 +57,18 @@ class SdlInputBackend {
   }
   // Called with the new size in pixels when the window is resized.
   std::function<void(int widthPixels, int heightPixels)> onScreenResized;
+  // Called for each lifecycle event of the app.
+  std::function<void(AppEvent event)> onAppEvent;
+
+  void SetTouchOnly(bool touchOnly);
+  bool touchOnly() const;
 
   // True when the event was one this backend uses.
   bool HandleEvent(const SDL_Event& event);
 
  private:
+  bool App(AppEvent event);
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

@@ -54,6 +54,13 @@ void GamepadRumbleHaptics::Impact(HapticImpact impact) { Rumble(PatternFor(impac
 
 void GamepadRumbleHaptics::Notify(HapticNotification notification) { Rumble(PatternFor(notification)); }
 
+// A rumble of nothing for no time ends the one running.
+void GamepadRumbleHaptics::Stop() {
+  if (m_impl->controller && SDL_GameControllerGetAttached(m_impl->controller)) {
+    SDL_GameControllerRumble(m_impl->controller, 0, 0, 0);
+  }
+}
+
 bool GamepadRumbleHaptics::HasController() { return m_impl->FindController() != nullptr; }
 
 RumblePattern GamepadRumbleHaptics::PatternFor(HapticImpact impact) {

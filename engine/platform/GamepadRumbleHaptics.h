@@ -25,6 +25,7 @@ class GamepadRumbleHaptics final : public Haptics {
 
   void Impact(HapticImpact impact) override;
   void Notify(HapticNotification notification) override;
+  void Stop() override;
 
   // Whether a controller is connected now (opens the first one it finds).
   bool HasController();

@@ -24,6 +24,8 @@ class Haptics {
 
   virtual void Impact(HapticImpact impact) = 0;
   virtual void Notify(HapticNotification notification) = 0;
+  // Stops whatever still vibrates (the app went to the background).
+  virtual void Stop() {}
 
   // Not owned: the host keeps the backend alive while it is installed.
   // nullptr puts the built-in NoHaptics back.

@@ -13,6 +13,9 @@ class RecordingHaptics final : public Haptics {
  public:
   void Impact(HapticImpact impact) override { m_events.emplace_back(impact); }
   void Notify(HapticNotification notification) override { m_events.emplace_back(notification); }
+  // Stops are counted apart: they are no request a player feels.
+  void Stop() override { ++m_stops; }
+  int stops() const { return m_stops; }
 
   // Every request, oldest first.
   const std::vector<HapticEvent>& Events() const { return m_events; }
@@ -22,6 +25,7 @@ class RecordingHaptics final : public Haptics {
 
  private:
   std::vector<HapticEvent> m_events;
+  int m_stops = 0;
 };
 
 }  // namespace engine

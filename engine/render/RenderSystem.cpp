@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/detail/EnabledList.h"
+#include "engine/render/detail/GpuCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -141,6 +142,18 @@ void RenderSystem::DrawSpriteLayer(const Vector2& screenSize) {
     ++m_stats.sprites;
   }
   // The canvas draws unmasked, so the marks may stay until the next frame's clear.
+}
+
+DroppedCaches RenderSystem::DropCaches() {
+  DroppedCaches dropped;
+  dropped.sprites = m_sprites.DropPainted();
+  if (!m_device.IsReady()) return dropped;
+  m_device.MakeCurrent();
+  GpuCache& cache = m_device.Cache();
+  dropped.meshes = cache.MeshCount();
+  dropped.textures = cache.TextureCount();
+  cache.ReleaseAll();
+  return dropped;
 }
 
 }  // namespace engine

@@ -47,6 +47,13 @@ struct RenderSystemStats {
   int graphics = 0;  // canvas images and texts
 };
 
+// What DropCaches let go of.
+struct DroppedCaches {
+  std::size_t meshes = 0;    // GPU copies of meshes
+  std::size_t textures = 0;  // GPU copies of textures (sprites, the font atlas)
+  std::size_t sprites = 0;   // built-in sprites painted on the CPU
+};
+
 class RenderSystem : public EngineSystem {
  public:
   explicit RenderSystem(RenderDevice& device);
@@ -69,6 +76,11 @@ class RenderSystem : public EngineSystem {
   const Image& CapturedFrame() const { return m_captured; }
 
   const RenderSystemStats& Stats() const { return m_stats; }
+
+  // Frees what can be made again when next drawn (the memory runs low): the
+  // device's GPU copies of meshes and textures and the painted built-in
+  // sprites. The next frame uploads and paints what it draws.
+  DroppedCaches DropCaches();
 
   void Draw() override;
 

@@ -32,6 +32,7 @@ const Texture* SpriteLibrary::Find(std::string_view name) {
   if (auto it = m_textures.find(name); it != m_textures.end()) return it->second.get();
   if (IsBuiltIn(name)) {
     auto [it, added] = m_textures.emplace(std::string(name), std::make_unique<Texture>(Paint(name)));
+    m_painted.emplace(name);
     return it->second.get();
   }
   if (m_reportedUnknown.emplace(name).second) {
@@ -45,7 +46,15 @@ void SpriteLibrary::Add(std::string name, Texture texture) {
     Log("SpriteLibrary: a sprite needs a name; ignored");
     return;
   }
+  m_painted.erase(name);
   m_textures.insert_or_assign(std::move(name), std::make_unique<Texture>(std::move(texture)));
+}
+
+std::size_t SpriteLibrary::DropPainted() {
+  const std::size_t count = m_painted.size();
+  for (const std::string& name : m_painted) m_textures.erase(name);
+  m_painted.clear();
+  return count;
 }
 
 bool SpriteLibrary::Has(std::string_view name) const {

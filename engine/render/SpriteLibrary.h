@@ -24,10 +24,15 @@ class SpriteLibrary {
   bool Has(std::string_view name) const;
 
   static bool IsBuiltIn(std::string_view name);
+  // Forgets the built-in sprites painted so far (not the game's own, nor a
+  // built-in it replaced); they are painted again on their next use. Returns
+  // how many went.
+  std::size_t DropPainted();
 
  private:
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> m_textures;
   std::set<std::string, std::less<>> m_reportedUnknown;
+  std::set<std::string, std::less<>> m_painted;  // built-ins painted here, not added
 };
 
 }  // namespace engine

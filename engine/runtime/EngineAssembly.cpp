@@ -27,6 +27,7 @@
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/time/Random.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
@@ -121,6 +122,7 @@ struct EngineAssembly::Parts {
   std::optional<UiEventSystem> ui;
   std::optional<TweenSystem> tweens;
   std::optional<RenderSystem> render;
+  std::optional<AppLifecycle> lifecycle;
 };
 
 EngineAssembly::EngineAssembly(const AssemblySettings& settings)
@@ -133,6 +135,7 @@ EngineAssembly::EngineAssembly(const AssemblySettings& settings)
 
 EngineAssembly::~EngineAssembly() {
   Parts& p = *m_parts;
+  p.lifecycle.reset();
   p.render.reset();
   p.tweens.reset();
   p.ui.reset();
@@ -210,6 +213,7 @@ void EngineAssembly::MakeSystems() {
   } else {
     Screen::ResetToDefault();
   }
+  p.lifecycle.emplace(*this);
   Time::SetTargetFrameRate(s.targetFrameRate);
   if (s.seed) Random::InitState(*s.seed);
 }
@@ -230,6 +234,7 @@ InputSystem& EngineAssembly::input() { return *m_parts->input; }
 UiEventSystem& EngineAssembly::ui() { return *m_parts->ui; }
 TweenSystem& EngineAssembly::tweens() { return *m_parts->tweens; }
 RenderSystem* EngineAssembly::render() { return m_parts->render ? &*m_parts->render : nullptr; }
+AppLifecycle& EngineAssembly::lifecycle() { return *m_parts->lifecycle; }
 
 Device& EngineAssembly::device() { return *m_parts->device; }
 PreferenceStore& EngineAssembly::prefs() { return *m_parts->prefs; }

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class AppLifecycle;
 class Device;
 class FixedClock;
 class InputSystem;
@@ -58,6 +59,8 @@ class EngineAssembly {
   UiEventSystem& ui();
   TweenSystem& tweens();
   RenderSystem* render();  // nullptr without a device
+  // Background, foreground and low memory (AppLifecycle.h), fed by the host.
+  AppLifecycle& lifecycle();
 
   // --- Services ---
   Device& device();

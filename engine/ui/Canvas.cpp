@@ -54,6 +54,12 @@ Vector2 Canvas::rectSize() const {
   return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
 }
 
+Rect Canvas::safeAreaRect() const {
+  const Rect safe = Screen::safeArea();
+  const float factor = scaleFactor();
+  return Rect(safe.min() / factor, safe.size() / factor);
+}
+
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 bool Canvas::isRootCanvas() const {

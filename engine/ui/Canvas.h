@@ -19,11 +19,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Graphic;
-class RectTransform;
 
 class Canvas : public Component {
  public:
@@ -43,6 +43,9 @@ class Canvas : public Component {
   float scaleFactor() const;
   // The root rectangle's size in canvas units.
   Vector2 rectSize() const;
+  // The screen's safe area (Screen::safeArea) in canvas units, from the root
+  // rectangle's bottom-left corner.
+  Rect safeAreaRect() const;
   RectTransform* rectTransform() const;
   // True when no RectTransform lies above it.
   bool isRootCanvas() const;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -53,6 +54,20 @@ bool RectTransform::Accept(const Vector2& value, const char* field) const {
   return false;
 }
 
+Vector2 RectTransform::anchorMin() const {
+  if (!m_fitsSafeArea) return m_anchorMin;
+  Vector2 min, max;
+  SafeAreaFitter::SafeAnchors(min, max);
+  return min;
+}
+
+Vector2 RectTransform::anchorMax() const {
+  if (!m_fitsSafeArea) return m_anchorMax;
+  Vector2 min, max;
+  SafeAreaFitter::SafeAnchors(min, max);
+  return max;
+}
+
 void RectTransform::SetAnchorMin(const Vector2& value) {
   if (Accept(value, "anchorMin")) m_anchorMin = value;
 }
@@ -81,7 +96,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   RectLayout parent;
   const Vector2 parentSize = ParentLayout(parent) ? parent.rect.size() : Vector2(0.0f);
   const int i = axis == RectAxis::Horizontal ? 0 : 1;
-  m_sizeDelta[i] = size - parentSize[i] * (m_anchorMax[i] - m_anchorMin[i]);
+  m_sizeDelta[i] = size - parentSize[i] * (anchorMax()[i] - anchorMin()[i]);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -115,15 +130,15 @@ RectLayout RectTransform::CanvasRootLayout(const Canvas& canvas) const {
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
-  const Vector2 lo = parentRect.min() + m_anchorMin * parentRect.size();
-  const Vector2 hi = parentRect.min() + m_anchorMax * parentRect.size();
+  const Vector2 lo = parentRect.min() + anchorMin() * parentRect.size();
+  const Vector2 hi = parentRect.min() + anchorMax() * parentRect.size();
   return lo + (hi - lo) * m_pivot;
 }
 
 RectLayout RectTransform::Layout() const {
   RectLayout parent;
   if (!ParentLayout(parent)) return CanvasRootLayout(*GetComponent<Canvas>());
-  const Vector2 size = (m_anchorMax - m_anchorMin) * parent.rect.size() + m_sizeDelta;
+  const Vector2 size = (anchorMax() - anchorMin()) * parent.rect.size() + m_sizeDelta;
   const Vector2 pivotPosition = AnchorReference(parent.rect) + m_anchoredPosition;
   return {Rect(-m_pivot * size, size), parent.localToScreen * LocalMatrix(transform(), pivotPosition)};
 }

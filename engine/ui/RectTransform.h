@@ -62,8 +62,10 @@ class RectTransform : public Component {
   static RectTransform& Create(std::string name, Transform* parent = nullptr);
   static RectTransform& Create(std::string name, RectTransform& parent);
 
-  Vector2 anchorMin() const { return m_anchorMin; }
-  Vector2 anchorMax() const { return m_anchorMax; }
+  // While a SafeAreaFitter holds the rectangle, the anchors are the safe
+  // area's (SafeAreaFitter.h) and setting them changes only the stored ones.
+  Vector2 anchorMin() const;
+  Vector2 anchorMax() const;
   Vector2 pivot() const { return m_pivot; }
   Vector2 anchoredPosition() const { return m_anchoredPosition; }
   Vector2 sizeDelta() const { return m_sizeDelta; }
@@ -76,6 +78,9 @@ class RectTransform : public Component {
   void SetSizeDelta(const Vector2& value);
   // Makes the rectangle `size` units long on one axis, whatever the anchors are.
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+  // Set by a SafeAreaFitter on the same object while it is enabled.
+  void SetFitsSafeArea(bool fits) { m_fitsSafeArea = fits; }
+  bool fitsSafeArea() const { return m_fitsSafeArea; }
 
   // The local rectangle, relative to the pivot, in canvas units.
   Rect rect() const { return Layout().rect; }
@@ -115,6 +120,7 @@ class RectTransform : public Component {
   Vector2 m_pivot{0.5f, 0.5f};
   Vector2 m_anchoredPosition{0.0f, 0.0f};
   Vector2 m_sizeDelta{100.0f, 100.0f};
+  bool m_fitsSafeArea = false;
 };
 
 }  // namespace engine

@@ -306,7 +306,8 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE", "--size WxH",
                              "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE", "--record FILE",
-                             "--showcase", "--demo NAME", "--help", "  falling-body: "}) {
+                             "--showcase", "--demo NAME", "--date YYYY-MM-DD", "--touch", "--safe-area T,B,L,R",
+                             "--help", "  falling-body: "}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const RunResult bad = Swaystack("--fast");
@@ -320,6 +321,51 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   const RunResult mixed = Swaystack("--showcase --level a.json");
   EXPECT_EQ(mixed.code, 2);
   EXPECT_EQ(mixed.output, "swaystack: option --level: plays the game, so it cannot go with --showcase\n");
+}
+
+// A bad --date or --safe-area stops the run before anything is stored:
+// status 2 and one line naming the option, the value and the problem.
+TEST_F(HostTest, ABadDateOrSafeAreaIsRefusedWithOneLineAndNothingStored) {
+  const std::string prefs = folder + "/prefs.sqlite3";
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--date", "2024/03/07"}, "swaystack: option --date: '2024/03/07' is not a date written YYYY-MM-DD\n"},
+      {{"--date", "2024-13-07"}, "swaystack: option --date: '2024-13-07' has month 13; months run from 01 to 12\n"},
+      {{"--date", "2023-02-29"},
+       "swaystack: option --date: '2023-02-29' is no day of the calendar: February 2023 has 28 days\n"},
+      {{"--date", ""}, "swaystack: option --date: '' is not a date written YYYY-MM-DD\n"},
+      {{"--safe-area", "10,20,30"},
+       "swaystack: option --safe-area: '10,20,30' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or "
+       "more)\n"},
+      {{"--safe-area", "1000,920,0,0"},
+       "swaystack: option --safe-area: '1000,920,0,0' leaves nothing of the 1080 x 1920 screen (top + bottom is 1920 "
+       "pixels)\n"},
+      {{"--safe-area", "0,0,200,200", "--size", "400x800"},
+       "swaystack: option --safe-area: '0,0,200,200' leaves nothing of the 400 x 800 screen (left + right is 400 "
+       "pixels)\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--headless", "--frames", "3", "--prefs", prefs};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ChildRun run = Child(args);
+    EXPECT_EQ(run.code, 2) << c.line;
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(prefs)) << c.line << ": nothing was stored";
+  }
+}
+
+// The phone's ways run headless too: a date, touch only, insets that fit.
+// Escape, the back key, ends nothing: the run goes on to its last frame.
+TEST_F(HostTest, EscapeDoesNotEndTheGameAndThePhoneOptionsRun) {
+  const std::string script = folder + "/back.txt";
+  std::ofstream(script) << "frame 5 keydown Escape\nframe 6 keyup Escape\nframe 20 keydown Escape\nframe 21 keyup Escape\n";
+  const RunResult run = Swaystack("--headless --frames 60 --date 2024-02-29 --touch --safe-area 88,68,0,0 --input '" +
+                                  script + "' " + Prefs());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("swaystack: headless run, 60 frames"), std::string::npos) << run.output;
 }
 
 TEST_F(HostTest, APrefsPathThatIsNoStoreIsRefusedAndLeftAsItIs) {

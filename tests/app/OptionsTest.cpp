@@ -92,7 +92,48 @@ TEST(Options, HelpNamesEveryOption) {
   const std::string help = app::HelpText();
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE",
                              "--size WxH", "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE",
-                             "--record FILE", "--showcase", "--demo NAME", "--help"}) {
+                             "--record FILE", "--showcase", "--demo NAME", "--date YYYY-MM-DD", "--touch",
+                             "--safe-area T,B,L,R", "--help"}) {
     EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
   }
+}
+
+TEST(Options, TheDeviceOptionsAreTaken) {
+  const auto r = ParseOptions({"--date", "2024-02-29", "--touch", "--safe-area", "88,68,0,12"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.date, (app::CalendarDay{2024, 2, 29}));
+  EXPECT_TRUE(r.options.touch);
+  EXPECT_EQ(r.options.safeArea, (app::SafeAreaOption{88, 68, 0, 12}));
+  const Options none = ParseOptions({}).options;
+  EXPECT_FALSE(none.date || none.touch || none.safeArea);
+}
+
+TEST(Options, BadDatesAndInsetsNameTheValueAndTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--date"}, "option --date: missing value"},
+      {{"--date", ""}, "option --date: '' is not a date written YYYY-MM-DD"},
+      {{"--date", "2024/01/05"}, "option --date: '2024/01/05' is not a date written YYYY-MM-DD"},
+      {{"--date", "2024-1-05"}, "option --date: '2024-1-05' is not a date written YYYY-MM-DD"},
+      {{"--date", "2024-13-01"}, "option --date: '2024-13-01' has month 13; months run from 01 to 12"},
+      {{"--date", "2024-00-10"}, "option --date: '2024-00-10' has month 0; months run from 01 to 12"},
+      {{"--date", "2023-02-29"}, "option --date: '2023-02-29' is no day of the calendar: February 2023 has 28 days"},
+      {{"--date", "1900-02-29"}, "option --date: '1900-02-29' is no day of the calendar: February 1900 has 28 days"},
+      {{"--date", "2024-04-31"}, "option --date: '2024-04-31' is no day of the calendar: April 2024 has 30 days"},
+      {{"--date", "0000-01-01"}, "option --date: '0000-01-01' has no year 0"},
+      {{"--safe-area", "1,2,3"}, "option --safe-area: '1,2,3' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)"},
+      {{"--safe-area", "1,2,3,4,5"}, "option --safe-area: '1,2,3,4,5' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)"},
+      {{"--safe-area", "-1,0,0,0"}, "option --safe-area: '-1,0,0,0' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)"},
+      {{"--safe-area", "a,0,0,0"}, "option --safe-area: 'a,0,0,0' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)"},
+      {{"--safe-area", "1,,2,3"}, "option --safe-area: '1,,2,3' is not TOP,BOTTOM,LEFT,RIGHT, four whole numbers of pixels (0 or more)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
+  EXPECT_EQ(app::SafeAreaMisfit({0, 0, 540, 540}, 1080, 1920),
+            "option --safe-area: '0,0,540,540' leaves nothing of the 1080 x 1920 screen (left + right is 1080 pixels)");
+  EXPECT_EQ(app::SafeAreaMisfit({1000, 920, 0, 0}, 1080, 1920),
+            "option --safe-area: '1000,920,0,0' leaves nothing of the 1080 x 1920 screen (top + bottom is 1920 pixels)");
+  EXPECT_EQ(app::SafeAreaMisfit({1000, 919, 0, 1079}, 1080, 1920), "");
 }

@@ -196,3 +196,70 @@ TEST_F(Backend, OtherEventsAreNotTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The app's lifecycle, as SDL reports it on a phone and a desktop window.
+TEST_F(Backend, LifecycleEventsGoToTheAppEventListenerInOrder) {
+  std::vector<AppEvent> seen;
+  backend.onAppEvent = [&](AppEvent e) { seen.push_back(e); };
+  const struct {
+    SDL_Event event;
+    AppEvent expected;
+  } cases[] = {
+      {sdl::OfType(SDL_APP_WILLENTERBACKGROUND), AppEvent::WillEnterBackground},
+      {sdl::OfType(SDL_APP_DIDENTERBACKGROUND), AppEvent::DidEnterBackground},
+      {sdl::OfType(SDL_APP_WILLENTERFOREGROUND), AppEvent::WillEnterForeground},
+      {sdl::OfType(SDL_APP_DIDENTERFOREGROUND), AppEvent::DidEnterForeground},
+      {sdl::OfType(SDL_APP_LOWMEMORY), AppEvent::LowMemory},
+      {sdl::Window(SDL_WINDOWEVENT_FOCUS_LOST), AppEvent::FocusLost},
+      {sdl::Window(SDL_WINDOWEVENT_FOCUS_GAINED), AppEvent::FocusGained},
+  };
+  std::vector<AppEvent> expected;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(backend.HandleEvent(c.event)) << ToString(c.expected);
+    expected.push_back(c.expected);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+// Both of SDL's resize events set the size; the mouse maps onto the new one.
+TEST_F(Backend, EitherResizeEventSetsTheNewSize) {
+  Lines sizes;
+  backend.onScreenResized = [&](int w, int h) { sizes.push_back(std::to_string(w) + "x" + std::to_string(h)); };
+  EXPECT_TRUE(backend.HandleEvent(sdl::Window(SDL_WINDOWEVENT_RESIZED, 720, 1280)));
+  EXPECT_TRUE(backend.HandleEvent(sdl::Window(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 800)));
+  EXPECT_EQ(sizes, (Lines{"720x1280", "600x800"}));
+  backend.HandleEvent(sdl::MouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
+  EXPECT_EQ(pointer, Lines{"down 0 (300,600)"}) << "y flipped on the 800-pixel-high window";
+}
+
+// Touch only: no keyboard or gamepad steering, the mouse a finger, and the
+// keys that drive the menus still read.
+TEST_F(Backend, TouchOnlyReadsOnlyEnterSpaceEscapeAndBack) {
+  backend.SetTouchOnly(true);
+  EXPECT_TRUE(backend.touchOnly());
+  for (SDL_Scancode code : {SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP}) {
+    EXPECT_FALSE(Key(SDL_KEYDOWN, code)) << SDL_GetScancodeName(code);
+  }
+  for (SDL_Scancode code : {SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+    EXPECT_TRUE(Key(SDL_KEYDOWN, code)) << SDL_GetScancodeName(code);
+  }
+  EXPECT_FALSE(backend.HandleEvent(sdl::ControllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767)));
+  state.BeginFrame(kFrame);
+  EXPECT_FALSE(state.GetKey(KeyCode::A));
+  EXPECT_FALSE(state.GetKey(KeyCode::LeftArrow));
+  EXPECT_TRUE(state.GetKey(KeyCode::Return));
+  EXPECT_TRUE(state.GetKey(KeyCode::Space));
+  EXPECT_TRUE(state.BackPressed());
+  EXPECT_EQ(state.gamepadStick(0), Vector2(0.0f));
+  EXPECT_EQ(state.GetAxisRaw("Horizontal_1"), 0.0f);
+  // The mouse: a finger that presses, drags and lifts; moving with no button held is no hover.
+  EXPECT_FALSE(backend.HandleEvent(sdl::MouseMotion(100, 100)));
+  backend.HandleEvent(sdl::MouseButton(SDL_MOUSEBUTTONDOWN, 100, 1820));
+  backend.HandleEvent(sdl::MouseMotion(200, 1820));
+  backend.HandleEvent(sdl::MouseButton(SDL_MOUSEBUTTONUP, 200, 1820));
+  EXPECT_EQ(pointer, (Lines{"down 0 (100,100)", "move 0 (200,100)", "up 0 (200,100)"}));
+}
+
+}  // namespace
