@@ -66,11 +66,17 @@ TEST_F(CollectableTest, AStarCountsOnceForAPlayersChainAndNeverForAPiece) {
     const char* name;
     bool piece;
     int stars;
+    Curve fade;
   };
-  ease->fadeOutEase = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-  for (const Case& k : {Case{"several links of a player's chain in one step", false, 1},
-                        Case{"a falling piece", true, 0}}) {
+  const Case cases[] = {
+      {"several links of a player's chain in one step", false, 1, Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f)},
+      // An unset curve is 0 throughout: the star shrinks by the default ease instead of holding.
+      {"the same, the shrink's curve unset", false, 1, Curve()},
+      {"a falling piece", true, 0, Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f)},
+  };
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    ease->fadeOutEase = k.fade;
     events.clear();
     stars->currentLevelStarCount = 0;
     Vector3 at;
@@ -107,6 +113,7 @@ TEST_F(CollectableTest, AStarCountsOnceForAPlayersChainAndNeverForAPiece) {
     } else {
       EXPECT_GT(seen.playerLinks, 1) << "more than one link touched it";
       EXPECT_FALSE(star.canTrigger);
+      EXPECT_FALSE(trigger.enabled()) << "a spent star's trigger does not shrink to nothing with it";
       Seconds(0.1);
       const float scale = star.transform().localScale().x;
       EXPECT_GT(scale, 0.0f);
