@@ -3,6 +3,7 @@
 // holder laid out from its values, and a built holder cutting a running chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,24 @@ TEST_F(BlockerTest, ActsOncePerPlayerHoweverManyLinksTouchItInOneStep) {
     for (LinkContainer* piece : Pieces()) DestroyImmediate(piece->gameObject());
     DestroyPlayer();
   }
+}
+
+TEST_F(BlockerTest, EachOfTwoChainsIsCutOnce) {
+  LinkContainer& first = MakePlayer(10, 30, {0.0f, 0.0f, 0.0f});
+  Player* firstPlayer = player;
+  LinkContainer& second = MakePlayer(10, 30, {1.5f, 0.0f, 0.0f});
+  Frames(6);
+  // Across both chains at the height of their link 5.
+  Blocker& blocker = BlockerAt({0.75f, LinkAt(first, 5).y, 0.0f}, {2.4f, 0.1f, 0.6f}, Removal::Single);
+  Seconds(1.5);
+  EXPECT_EQ(first.size, 5);
+  EXPECT_EQ(second.size, 5);
+  EXPECT_EQ(EventsOf("links_lost").size(), 2u);
+  ASSERT_EQ(blocker.affectedPlayers.size(), 2u);
+  EXPECT_NE(std::find(blocker.affectedPlayers.begin(), blocker.affectedPlayers.end(), Ref<Player>(firstPlayer)),
+            blocker.affectedPlayers.end());
+  EXPECT_NE(std::find(blocker.affectedPlayers.begin(), blocker.affectedPlayers.end(), Ref<Player>(player)),
+            blocker.affectedPlayers.end());
 }
 
 TEST_F(BlockerTest, CutsAtTheChainsBaseAndTop) {
