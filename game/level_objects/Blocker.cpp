@@ -1,0 +1,22 @@
+#include "game/level_objects/Blocker.h"
+
+#include "game/core/GameEvents.h"
+#include "game/level_objects/ObstacleContacts.h"
+
+namespace game {
+
+void Blocker::OnTriggerEnter(engine::Collider& other) {
+  Link* link = PlayerLinkOf(other);
+  if (!link) return;
+  LinkContainer& chain = *link->linkContainer;
+  if (!RecordFirstTouch(affectedPlayers, *chain.player)) return;
+  // The loss gives its own haptics, slow-down and death colour.
+  GameEvents::Cause cause("blocker");
+  switch (removalType) {
+    case RemovalType::Single: chain.LosePartsAround(*link); break;
+    case RemovalType::Rest: chain.LoseRestPartsFrom(*link); break;
+    case RemovalType::None: break;
+  }
+}
+
+}  // namespace game

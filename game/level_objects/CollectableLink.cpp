@@ -1,0 +1,23 @@
+#include "game/level_objects/CollectableLink.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameEvents.h"
+#include "game/level_objects/ObstacleContacts.h"
+
+namespace game {
+
+// The pick-up is spent even when the chain is at its limit and cannot grow.
+void CollectableLink::OnTriggerEnter(engine::Collider& other) {
+  if (isUsed) return;
+  Link* link = LinkOf(other);
+  LinkContainer* chain = link ? link->linkContainer.Get() : nullptr;
+  if (!chain) return;
+  {
+    GameEvents::Cause cause("pickup");
+    chain->AddPart(count);
+  }
+  isUsed = true;
+  gameObject().SetActive(false);
+}
+
+}  // namespace game

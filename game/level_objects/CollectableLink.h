@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/physics/Collider.h"
+#include "game/core/LevelObject.h"
+
+namespace game {
+
+// A pick-up on the road: the first chain that touches it grows by `count`
+// links, and it disappears. Any chain takes it: the player's, the enemy's,
+// or a piece falling away.
+class CollectableLink : public LevelObject {
+ public:
+  CollectableLink() { type = Type::CollectableLink; }
+
+  bool isUsed = false;
+  int count = 1;  // links given, at least 1
+
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game

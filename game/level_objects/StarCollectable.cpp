@@ -1,0 +1,39 @@
+#include "game/level_objects/StarCollectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/core/GameEvents.h"
+#include "game/core/M_Ease.h"
+#include "game/economy/M_Star.h"
+#include "game/level_objects/ObstacleContacts.h"
+
+namespace game {
+
+void StarCollectable::OnTriggerEnter(engine::Collider& other) {
+  if (!canTrigger) return;
+  Link* link = PlayerLinkOf(other);
+  if (!link) return;
+  M_Star* stars = M_Star::I();
+  if (stars) ++stars->currentLevelStarCount;
+  canTrigger = false;
+  if (GameEvents::Listening()) {
+    GameEvents::Emit("star_taken", {{"owner", static_cast<long long>(link->linkContainer->player->owner)},
+                                    {"stars", static_cast<long long>(stars ? stars->currentLevelStarCount : 0)}});
+  }
+  EndGame();
+}
+
+void StarCollectable::EndGame() {
+  // A spent star's trigger would shrink to nothing with it: it goes now.
+  for (engine::Collider* trigger : GetComponentsInChildren<engine::Collider>()) trigger->SetEnabled(false);
+  engine::Tween shrink = engine::TweenScale(transform(), engine::Vector3(0.0f), kShrinkTime);
+  // An unset curve is 0 throughout and would hold the star full size to the end.
+  const M_Ease* ease = M_Ease::I();
+  if (ease && !ease->fadeOutEase.IsEmpty()) shrink.SetEase(ease->fadeOutEase);
+  shrink.OnComplete([star = engine::Ref<engine::GameObject>(gameObject())] {
+    if (engine::GameObject* go = star.Get()) engine::Destroy(*go);
+  });
+}
+
+}  // namespace game
