@@ -18,6 +18,7 @@
 #include "game/core/Container.h"
 #include "game/core/M_Container.h"
 #include "game/level_objects/FinishCollider.h"
+#include "game/level_objects/ObjectBuilds.h"
 #include "game/level_objects/RoadPart.h"
 #include "game/level_objects/Stair.h"
 
@@ -77,7 +78,9 @@ std::shared_ptr<Mesh> RoadMesh(const engine::RoadSpline& spline, float width) {
 
 std::shared_ptr<engine::Material> BoxPaint();
 
-bool IsKnownObject(const std::string& kind) { return kind == "example"; }
+bool IsKnownObject(const std::string& kind) {
+  return kind == "example" || kind == "blocker" || kind == "link" || kind == "star";
+}
 
 std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level) {
   auto parts = std::make_shared<LevelParts>();
@@ -246,14 +249,47 @@ GameObject& BuildExample(Transform* parent, const Vector3& size, std::shared_ptr
   return go;
 }
 
+game::BlockerHolderValues BlockerValues(const content::ObjectFields& fields) {
+  using Holder = game::BlockerHolder::HolderType;
+  using Removal = game::Blocker::RemovalType;
+  game::BlockerHolderValues values;
+  const std::string& holder = fields.Text("holder");
+  values.holderType = holder == "rest-horizontal" ? Holder::Rest_Horizontal
+                      : holder == "rest-vertical" ? Holder::Rest_Vertical
+                                                  : Holder::Single;
+  const std::string& removal = fields.Text("removal");
+  values.removalType = removal == "rest" ? Removal::Rest : removal == "none" ? Removal::None : Removal::Single;
+  values.height = fields.Integer("height");
+  values.width = fields.Integer("width");
+  values.height_2 = fields.Integer("height2");
+  values.thickness = fields.Integer("thickness");
+  values.mirrored = fields.Text("reach") == "left";
+  values.blockerSize = fields.Vector("blade");
+  values.vibrate = fields.Flag("vibrate");
+  return values;
+}
+
+void BuildObject(Transform& objects, const ObjectPlacement& placement, const LevelParts& parts) {
+  const ObjectFields& fields = placement.fields;
+  const Vector3& at = placement.position;
+  const Quaternion& turn = placement.rotation;
+  if (placement.kind == "blocker") {
+    game::BuildBlockerHolder(&objects, at, turn, BlockerValues(fields));
+  } else if (placement.kind == "link") {
+    game::BuildCollectableLink(&objects, at, turn, {fields.Integer("count"), fields.Integer("phase")});
+  } else if (placement.kind == "star") {
+    game::BuildStarCollectable(&objects, at, turn, fields.Integer("phase"));
+  } else {
+    const Vector3 size = fields.Has("size") ? fields.Vector("size") : Vector3(1.0f);
+    GameObject& go = BuildExample(&objects, size, parts.box);
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalRotation(turn);
+  }
+}
+
 void BuildObjects(Transform& root, const LevelParts& parts) {
   GameObject& objects = Child("Objects", &root);
-  for (const ObjectPlacement* placement : parts.objects) {
-    const Vector3 size = placement->fields.Has("size") ? placement->fields.Vector("size") : Vector3(1.0f);
-    GameObject& go = BuildExample(&objects.transform(), size, parts.box);
-    go.transform().SetLocalPosition(placement->position);
-    go.transform().SetLocalRotation(placement->rotation);
-  }
+  for (const ObjectPlacement* placement : parts.objects) BuildObject(objects.transform(), *placement, parts);
 }
 
 }  // namespace

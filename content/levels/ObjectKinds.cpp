@@ -1,5 +1,7 @@
 #include "content/levels/ObjectKinds.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -74,6 +76,42 @@ std::vector<std::string> ObjectKindRegistry::Names(bool withPlacedByRoad) const 
 
 namespace {
 
+constexpr float kBarUnit = 0.25f;  // m: a blocker's bar lengths count in these
+
+// The cutter at the tip of a blocker's last bar. Its box's own y runs along
+// that bar, out from the tip; its x stands across it.
+Footprint BlockerFootprint(const ObjectFields& fields) {
+  const float height = kBarUnit * static_cast<float>(fields.Integer("height"));
+  const float reach = kBarUnit * static_cast<float>(fields.Integer("width"));
+  const engine::Vector3 blade = fields.Vector("blade");
+  const float side = fields.Text("reach") == "left" ? -1.0f : 1.0f;
+  Footprint f;
+  f.obstacle = true;
+  f.back = -blade.z / 2;
+  f.front = blade.z / 2;
+  float from = 0, to = 0;
+  if (fields.Text("holder") == "rest-horizontal") {
+    // The third bar hangs down from the tip; the cutter hangs under it.
+    const float tipHeight = height - kBarUnit * static_cast<float>(fields.Integer("height2"));
+    from = reach - blade.x / 2;
+    to = reach + blade.x / 2;
+    f.bottom = std::max(0.0f, tipHeight - blade.y);
+    f.top = std::max(0.0f, tipHeight);
+  } else {
+    from = reach;
+    to = reach + blade.y;
+    f.bottom = height - blade.x / 2;
+    f.top = height + blade.x / 2;
+  }
+  f.left = side > 0 ? from : -to;
+  f.right = side > 0 ? to : -from;
+  return f;
+}
+
+Footprint Sphere(float radius, float height) {
+  return Footprint{-radius, radius, -radius, radius, height - radius, height + radius, false};
+}
+
 ObjectKindRegistry MakeBuiltInKinds() {
   ObjectKindRegistry kinds;
   // One box of a staircase: `size` is (width, height, depth) in metres, the
@@ -91,6 +129,36 @@ ObjectKindRegistry MakeBuiltInKinds() {
                   [](const ObjectFields& fields) {
                     const engine::Vector3 size = fields.Vector("size");
                     return Footprint{-size.x / 2, size.x / 2, -size.z / 2, size.z / 2, 0, size.y, false};
+                  }});
+  // A post at the road's side whose bar reaches over the road, with a cutter
+  // at its tip that takes links off a chain touching it. Bar lengths count in
+  // units of 0.25 m, the thickness in units of 0.05 m.
+  kinds.Register({"blocker",
+                  {ChoiceField("holder", {"single", "rest-vertical", "rest-horizontal"}, "single"),
+                   ChoiceField("removal", {"single", "rest", "none"}, "single"),
+                   IntegerField("height", 1, 50, 12), IntegerField("width", 1, 50, 8),
+                   IntegerField("height2", 1, 50, 4), IntegerField("thickness", 1, 20, 4),
+                   ChoiceField("reach", {"right", "left"}, "right"),
+                   VectorField("blade", 0.05, 10, "m", engine::Vector3(0.4f, 0.5f, 0.4f)), FlagField("vibrate", true)},
+                  false,
+                  [](const ObjectFields& fields) {
+                    std::vector<FieldProblem> problems;
+                    if (fields.Text("holder") == "rest-horizontal" && fields.Integer("height2") >= fields.Integer("height")) {
+                      problems.push_back({"height2", "reaches the road: it must be below height (" +
+                                                         std::to_string(fields.Integer("height")) + ")"});
+                    }
+                    return problems;
+                  },
+                  BlockerFootprint});
+  // A link lying on the road: the chain that touches it grows by `count`.
+  kinds.Register({"link",
+                  {IntegerField("count", 1, 25, 1), IntegerField("phase", 0, 20, 0)},
+                  false,
+                  {},
+                  [](const ObjectFields&) { return Sphere(0.55f, 1.0f); }});
+  // A star floating over the road: a chain that touches it earns a star.
+  kinds.Register({"star", {IntegerField("phase", 0, 20, 0)}, false, {}, [](const ObjectFields&) {
+                    return Sphere(0.5f, 1.6f);
                   }});
   return kinds;
 }

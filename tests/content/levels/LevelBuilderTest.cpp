@@ -12,7 +12,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Container.h"
 #include "game/core/M_Level.h"
+#include "game/level_objects/Blocker.h"
+#include "game/level_objects/BlockerHolder.h"
+#include "game/level_objects/CollectableLink.h"
 #include "game/level_objects/FinishCollider.h"
+#include "game/level_objects/StarCollectable.h"
 #include "game/level_objects/RoadPart.h"
 #include "game/level_objects/Stair.h"
 #include "tests/content/scene/GameSceneFixture.h"
@@ -121,9 +125,9 @@ TEST_F(LevelBuilderTest, TheRoadSurfaceIsSolidAtTheHeightOfItsSpline) {
 
 TEST_F(LevelBuilderTest, AnObjectOfAKindWithoutATemplateIsLeftOutWithOneLine) {
   LevelDescription description = EveryKindOfRoad();
-  description.objects.push_back({"gong", 10, 0, {}});
+  description.objects.push_back({"windmill", 10, 0, {}});
   description.objects.push_back({"example", 12, 1, {}});
-  const std::string line = "LevelBuilder: \"Every kind of road\": objects[0]: no template for kind \"gong\"; left out";
+  const std::string line = "LevelBuilder: \"Every kind of road\": objects[0]: no template for kind \"windmill\"; left out";
   log.Clear();
   const engine::Template<Level> level = LevelTemplate(description);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{line});
@@ -131,6 +135,44 @@ TEST_F(LevelBuilderTest, AnObjectOfAKindWithoutATemplateIsLeftOutWithOneLine) {
   ASSERT_NE(Make(level), nullptr);
   EXPECT_EQ(game::ExampleContainer::I()->objects.size(), 1u) << "the example still stands";
   EXPECT_TRUE(log.Lines().empty()) << "the line comes once, when the template is made";
+}
+
+// A blocker's cutter stands where its footprint says; pick-ups keep their values.
+TEST_F(LevelBuilderTest, BlockersAndPickUpsAreBuiltFromTheirFields) {
+  const LevelFileResult file = ParseLevelText(R"({ "name": "Objects", "options": { "roadWidth": 5 },
+    "road": [ { "kind": "straight", "length": 60 }, { "kind": "stairs", "steps": 2, "stepHeight": 0.5, "stepDepth": 4 } ],
+    "finish": { "distance": 60 },
+    "objects": [
+      { "kind": "blocker", "distance": 20, "offset": -2.5, "width": 10, "height": 12, "removal": "rest" },
+      { "kind": "blocker", "distance": 30, "offset": 2.5, "reach": "left", "holder": "rest-horizontal", "height": 14, "height2": 6 },
+      { "kind": "link", "distance": 10, "offset": 1, "count": 3 },
+      { "kind": "star", "distance": 40, "offset": -1 } ] })",
+                                              "objects.json");
+  ASSERT_TRUE(file.level) << file.errors.front();
+  ASSERT_NE(Make(*file.level), nullptr);
+  const auto& holders = game::BlockerHolderContainer::I()->objects;
+  ASSERT_EQ(holders.size(), 2u);
+  struct Expected {
+    engine::Vector3 tip;  // where the cutter's own origin sits: the end of the last bar
+    game::Blocker::RemovalType removal;
+  };
+  const Expected expected[] = {{{0.0f, 3.0f, 20.0f}, game::Blocker::RemovalType::Rest},
+                               {{0.5f, 2.0f, 30.0f}, game::Blocker::RemovalType::Single}};
+  for (std::size_t i = 0; i < holders.size(); ++i) {
+    auto* holder = static_cast<game::BlockerHolder*>(holders[i].Get());
+    ASSERT_NE(holder, nullptr);
+    game::Blocker* blocker = holder->blocker.Get();
+    ASSERT_NE(blocker, nullptr);
+    const engine::Vector3 at = blocker->transform().position();
+    EXPECT_NEAR(at.x, expected[i].tip.x, 1e-3f) << i;
+    EXPECT_NEAR(at.y, expected[i].tip.y, 1e-3f) << i;
+    EXPECT_NEAR(at.z, expected[i].tip.z, 1e-3f) << i;
+    EXPECT_EQ(blocker->removalType, expected[i].removal) << i;
+  }
+  const auto& pickups = game::CollectableLinkContainer::I()->objects;
+  ASSERT_EQ(pickups.size(), 1u);
+  EXPECT_EQ(static_cast<game::CollectableLink*>(pickups[0].Get())->count, 3);
+  EXPECT_NE(engine::FindObjectOfType<game::StarCollectable>(), nullptr);
 }
 
 }  // namespace
