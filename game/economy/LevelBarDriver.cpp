@@ -99,10 +99,17 @@ void LevelBarDriver::LateUpdate() {
   if (!level || !bar) return;
   if (!(m_level == level)) {
     m_level = level;
+    m_playing = false;
     Measure(*level);
     bar->Initialize();
   }
-  if (!level->IsProgression(Level::Progression::LevelStart_Stage_1)) return;
+  // The frame that ends the level still counts (a chain that reaches the
+  // end of the road ends it there); after that the bar stands still, even
+  // though the player of a lost chain rolls on.
+  const bool playing = level->IsProgression(Level::Progression::LevelStart_Stage_1);
+  const bool lastReading = m_playing && level->IsProgression(Level::Progression::LevelEnd);
+  m_playing = playing;
+  if (!playing && !lastReading) return;
   const Player* player = levels->CurrentPlayer.Get();
   const engine::PathFollower* follower = player ? player->pathFollower.Get() : nullptr;
   if (!follower || follower->splines().empty()) return;

@@ -15,7 +15,8 @@ class Level;
 // last step fill the rest. The star markers (0.3, 0.55, 0.8) therefore sit
 // on the stairs: a chain that arrives long climbs far and earns more stars.
 // A new level resets the bar (LevelBar::Initialize). The bar follows the
-// player's distance, so it only goes back when the player does.
+// player's distance, so it only goes back when the player does, and stands
+// still from the frame after the level has ended.
 class LevelBarDriver : public engine::Component {
  public:
   float roadShare = 0.2f;  // the part of the bar the road before the stairs fills
@@ -34,6 +35,7 @@ class LevelBarDriver : public engine::Component {
   engine::Ref<Level> m_level;  // the level the bar was last reset for
   float m_foot = 0.0f;
   float m_top = 0.0f;
+  bool m_playing = false;  // the level was being played at the last reading
 };
 
 }  // namespace game
