@@ -1,10 +1,101 @@
 #include "game/economy/M_Star.h"
 
+#include <algorithm>
+
+#include "engine/core/Bind.h"
+#include "engine/core/Log.h"
+#include "engine/time/Random.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/PrefKeys.h"
+#include "game/economy/SaturatingAdd.h"
+
 namespace game {
 
-// The complete screen's star fill and the money arrive with the economy.
-void M_Star::FillStars() {}
-void M_Star::CollectMoney() {}
-std::string M_Star::GetRandomHumiliationText() const { return "Try again!"; }
+// The stored total goes back through the write: one above the bound is
+// lowered to it, and the label counts down.
+void M_Star::SetUp() {
+  if (engine::Text* label = moneyText.Get()) label->SetText(std::to_string(TotalMoney()));
+  SetTotalMoney(TotalMoney());
+}
+
+int M_Star::TotalMoney() const { return kTotalMoney.Get(); }
+
+void M_Star::SetTotalMoney(int value) {
+  targetMoney = TotalMoney();
+  value = std::min(value, kMaxTotalMoney);
+  kTotalMoney.Set(value);
+  if (!moneyText || value == targetMoney) return;
+  moneyTween.Kill(false);
+  moneyTween = engine::Tweens::To(*this, &M_Star::targetMoney, value, kCountSeconds)
+                   .OnComplete(engine::Bind(this, &M_Star::ShowTargetMoney));
+}
+
+// The tween's last write comes after this frame's label update, so its completion shows it.
+void M_Star::ShowTargetMoney() {
+  if (engine::Text* label = moneyText.Get()) label->SetText(std::to_string(targetMoney));
+}
+
+void M_Star::LateUpdate() {
+  if (moneyTween.IsActive()) ShowTargetMoney();
+}
+
+int M_Star::StarIndex(std::size_t entries) const {
+  if (entries == 0) return -1;
+  return std::clamp(currentLevelStarCount, 0, static_cast<int>(entries) - 1);
+}
+
+void M_Star::CollectMoney() {
+  const int k = StarIndex(starToMoney.size());
+  if (k < 0) {
+    engine::Log("M_Star: starToMoney is empty; the stars earn no money");
+    return;
+  }
+  SetTotalMoney(SaturatingAdd(TotalMoney(), starToMoney[static_cast<std::size_t>(k)]));
+}
+
+void M_Star::FillStars() {
+  ResetStars();
+  StartRoutine(FillIE());
+  CompleteCanvas* canvas = completeCanvas.Get();
+  engine::Text* field = canvas ? canvas->levelEndTextField.Get() : nullptr;
+  if (!field) return;
+  const int k = StarIndex(levelEndTexts.size());
+  field->SetText(k < 0 ? std::string() : levelEndTexts[static_cast<std::size_t>(k)]);
+}
+
+void M_Star::ResetStars() {
+  CompleteCanvas* canvas = completeCanvas.Get();
+  if (!canvas) return;
+  for (const engine::Ref<engine::UiImage>& image : canvas->starImagesYellow) {
+    if (engine::UiImage* i = image.Get()) i->SetFillAmount(0.0f);
+  }
+}
+
+// Star i starts filling kFillStartDelay + 1.2 * kFillTime * i after the
+// start; its pulse begins shortly before its fill ends. The star count is
+// read again before each star.
+engine::Routine M_Star::FillIE() {
+  co_await engine::WaitForSeconds(kFillStartDelay);
+  for (int i = 0; i < currentLevelStarCount; ++i) {
+    CompleteCanvas* canvas = completeCanvas.Get();
+    if (!canvas || static_cast<std::size_t>(i) >= canvas->starImagesYellow.size()) co_return;
+    if (engine::UiImage* star = canvas->starImagesYellow[static_cast<std::size_t>(i)].Get()) {
+      engine::Tweens::To(star, &engine::UiImage::fillAmount, &engine::UiImage::SetFillAmount, 1.0f, kFillTime)
+          .SetEase(engine::Ease::Linear);
+      engine::TweenBlendableScaleBy(star->transform(), Vector3(kPulseAmount), kPulseTime)
+          .SetEase(starEase)
+          .SetDelay(kFillTime - kPulseTime * 0.25f);
+    }
+    co_await engine::WaitForSeconds(kFillTime * 1.2f);
+  }
+}
+
+std::string M_Star::GetRandomHumiliationText() const {
+  if (humiliationTexts.empty()) return {};
+  const int k = engine::Random::Range(0, static_cast<int>(humiliationTexts.size()));
+  return humiliationTexts[static_cast<std::size_t>(k)];
+}
 
 }  // namespace game

@@ -155,20 +155,21 @@ Vector2 HeadlessGame::JoystickPoint(const engine::Joystick& joystick, const Vect
   engine::RectTransform* rect = object->GetComponent<engine::RectTransform>();
   if (!button || !rect) return ::testing::AssertionFailure() << "Click: '" << objectName << "' is not a button";
   const Vector2 at = rect->screenRect().center();
+  // Judged before the tap: a tap may reload the scene, and these objects with it.
   const engine::Graphic* hit = engine::UiEventSystem::RaycastTopmost(at);
+  ::testing::AssertionResult verdict = ::testing::AssertionSuccess();
+  if (!hit) {
+    verdict = ::testing::AssertionFailure() << "Click: nothing at the centre of '" << objectName << "' " << Point(at)
+                                            << " takes touches";
+  } else if (!IsOrUnder(hit->gameObject(), *object)) {
+    verdict = ::testing::AssertionFailure() << "Click: '" << hit->gameObject().name() << "' lies over '" << objectName
+                                            << "' at " << Point(at) << " and took the tap";
+  }
   const int id = FreeFingerId();
   TouchDown(id, at);
   TouchUp(id, at);
   Step();
-  if (!hit) {
-    return ::testing::AssertionFailure() << "Click: nothing at the centre of '" << objectName << "' " << Point(at)
-                                         << " takes touches";
-  }
-  if (!IsOrUnder(hit->gameObject(), *object)) {
-    return ::testing::AssertionFailure() << "Click: '" << hit->gameObject().name() << "' lies over '" << objectName
-                                         << "' at " << Point(at) << " and took the tap";
-  }
-  return ::testing::AssertionSuccess();
+  return verdict;
 }
 
 const std::vector<engine::HapticEvent>& HeadlessGame::haptics() const {
