@@ -12,6 +12,13 @@
 namespace content {
 namespace {
 
+// The kinds a file may place, as the loader lists them.
+std::string KnownKinds() {
+  std::string list;
+  for (const std::string& name : BuiltInObjectKinds().Names(false)) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
 namespace fs = std::filesystem;
 
 const fs::path kLevels = SWAYSTACK_LEVELS_DIR;
@@ -106,7 +113,7 @@ std::vector<BadCase> BadCases() {
        }),
        R"(bad.json: road[1].kind: unknown road part kind "zigzag" (one of: straight, left, right, hill, stairs))"},
       {"unknown object kind", With([](LevelText& l) { l.objects = Objects(R"({"kind": "gongg", "distance": 10})"); }),
-       R"(bad.json: objects[0].kind: unknown object kind "gongg" (one of: example))"},
+       R"(bad.json: objects[0].kind: unknown object kind "gongg" (one of: )" + KnownKinds() + ")"},
       {"object kind of the road",
        With([](LevelText& l) { l.objects = Objects(R"({"kind": "stair", "distance": 10})"); }),
        R"(bad.json: objects[0].kind: "stair" is laid by the road, not placed in objects)"},
@@ -242,7 +249,7 @@ TEST(LevelFileTest, DesignerTextInALineIsCutShortAndStaysOneLine) {
   EXPECT_EQ(result.errors,
             std::vector<std::string>{
                 R"(bad.json: objects[0].kind: unknown object kind "a?very long kind name that goes on and o...")"
-                R"( (one of: example))"});
+                " (one of: " + KnownKinds() + ")"});
 }
 
 TEST(LevelFileTest, OptionsAreReadWithTheirUnits) {
@@ -292,7 +299,7 @@ TEST(LevelFileTest, ARegisteredKindIsCheckedAndFilled) {
                         }));
   // Without the registration the kind is unknown, and the message lists the kinds there are.
   EXPECT_EQ(ParseLevelText(level.Text(), "post.json").errors.front(),
-            R"(post.json: objects[0].kind: unknown object kind "post" (one of: example))");
+            R"(post.json: objects[0].kind: unknown object kind "post" (one of: )" + KnownKinds() + ")");
 }
 
 TEST(LevelFileTest, EveryShippedLevelLoadsWithStairsAndAFinish) {
