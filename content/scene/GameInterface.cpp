@@ -1,5 +1,6 @@
 #include "content/scene/GameInterface.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -159,7 +160,8 @@ struct MoneyRow {
 
 MoneyRow Money(RectTransform& parent, const Vector2& position, float coinSize, const std::string& amount,
                float fontSize, const Color& color) {
-  RectTransform& row = At("Money", parent, kCentre, position, {coinSize + 420.0f, coinSize});
+  // Tall enough for a line of the font, whatever the coin's size.
+  RectTransform& row = At("Money", parent, kCentre, position, {coinSize + 420.0f, std::max(coinSize, fontSize * 1.25f)});
   MoneyRow out;
   out.coin = &At("Coin", row, {0, 0.5f}, {coinSize * 0.5f, 0}, {coinSize, coinSize});
   Picture(*out.coin, "coin", Color::White(), false);
@@ -197,12 +199,12 @@ std::string LevelLabel(int level) { return Texts().levelPrefix + std::to_string(
 
 void BuildMoneyCounter(RectTransform& screens, GameInterface& ui) {
   const Palette& p = GamePalette();
-  RectTransform& counter = At("MoneyCounter", screens, {1, 1}, {-190, -100}, {300, 96});
+  RectTransform& counter = At("MoneyCounter", screens, {1, 1}, {-215, -100}, {360, 96});
   Picture(counter, sprites::kPill, p.hud, false);
   RectTransform& coin = At("Coin", counter, {0, 0.5f}, {14, 0}, {124, 124});
   Picture(coin, "coin", Color::White(), false);
-  RectTransform& text = Box("Amount", counter, {0, 0}, {1, 1}, {40, 0}, {-110, 0});
-  ui.moneyText = Write(text, "0", 64, p.text);
+  RectTransform& text = Box("Amount", counter, {0, 0}, {1, 1}, {48, 0}, {-100, 0});
+  ui.moneyText = Write(text, "0", 60, p.text);
   ui.moneyCoin = coin;
   ui.screens[4] = counter.gameObject();
 }
