@@ -1,38 +1,156 @@
 #pragma once
-// The user interface of the game scene, on one canvas:
+// The user interface of the game scene, on one canvas laid out for 1080 x 1920:
 //   "Canvas"
 //     "JoystickController"  JoystickController and the on-screen Joystick on
 //                           its touch area (the lower three quarters of the
 //                           screen), with "JoystickBase" and "JoystickHandle"
-//     "Screens"             the numbered menu screens: 0 "MainMenu", 1
-//                           "PlayScreen" (with the level label), 2
-//                           "CompleteScreen", 3 "FailScreen", 4 "TopBar", 6
-//                           "SettingsCorner", 7 "CompleteStars", 8 "LevelBar";
-//                           simple panels for now
+//     "Screens"             the numbered menu screens: 0 "MainMenu" (title,
+//                           play button, three upgrade slots), 1 "PlayScreen"
+//                           (the level label), 2 "CompleteScreen" (its panel
+//                           slides in: stars, closing line, money won, next),
+//                           3 "FailScreen" (the taunt and retry), 4
+//                           "MoneyCounter", 6 "SettingsCorner" (the gear), 7
+//                           "CoinBurst", 8 "LevelBar"; 5 is empty
 //     "HandScene"           the hand tutorial, hidden until a level is ready
+//     "SettingsPanel"       sound and vibration switches, rate, support and
+//                           reset; hidden at start
+//     "EarningPanel"        the offline earning's welcome; hidden at start
 // Later siblings draw on top and take touches first, so the screens' buttons
-// lie over the joystick's area.
+// lie over the joystick's area and the two panels over everything.
+//
+// Every button calls its hook in `hooks` (empty: nothing happens); the hooks
+// are shared with the buttons, so the scene can set them after building.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/chain/JoystickController.h"
 
 namespace content {
 
+class CoinBurst;
+
+// What each button does; the scene fills them in.
+struct InterfaceHooks {
+  std::function<void()> play;      // main menu: start playing
+  std::function<void()> next;      // complete screen: the next level
+  std::function<void()> retry;     // fail screen: the same level again
+  std::function<void()> settings;  // the gear and the panel's close button: open or close the panel
+  std::function<void()> audio;     // the sound switch
+  std::function<void()> haptic;    // the vibration switch
+  std::function<void()> rate;
+  std::function<void()> support;
+  std::function<void()> reset;     // wipe the saved progress
+  std::function<void()> collect;   // the earning panel's collect button
+  std::array<std::function<void()>, 3> upgrade;  // the three upgrade slots' buy buttons
+};
+
+// One marker along the level bar: on while reached, off while not.
+struct StarMarker {
+  engine::Ref<engine::UiImage> imageOn;
+  engine::Ref<engine::UiImage> imageOff;
+  engine::Ref<engine::RectTransform> rect;  // anchored at the bar's left end; x = 382 × threshold
+};
+
+struct StepMarker {
+  engine::Ref<engine::UiImage> image;
+  engine::Ref<engine::RectTransform> rect;
+};
+
+struct LevelBarParts {
+  static constexpr float kLength = 382.0f;  // the bar's length in its own units (drawn twice as large)
+  engine::Ref<engine::Slider> slider;       // value 0..1 stretches the fill
+  engine::Ref<engine::UiImage> background;
+  engine::Ref<engine::RectTransform> fill;
+  std::vector<StepMarker> steps;            // ten, in order along the bar
+  std::array<StarMarker, 3> stars;          // at 0.3, 0.55 and 0.8 of the length
+};
+
+struct UpgradeSlot {
+  engine::Ref<engine::Button> button;       // the buy button
+  engine::Ref<engine::UiImage> image;       // the buy button's picture (spriteEnabled / spriteDisabled)
+  engine::Ref<engine::UiImage> coinImage;   // the coin beside the price (coinEnabled / coinDisabled)
+  engine::Ref<engine::Text> levelText;      // "Lv 1"
+  engine::Ref<engine::Text> costText;       // the next level's price
+  engine::Ref<engine::Text> nameText;
+  engine::Ref<engine::UiImage> icon;
+  bool comingSoon = false;                  // a slot with no effect yet, drawn greyed
+  std::string spriteEnabled;
+  std::string spriteDisabled;
+  std::string coinEnabled;
+  std::string coinDisabled;
+};
+
+struct EarningPanelParts {
+  engine::Ref<engine::GameObject> root;         // made active to open the panel
+  engine::Ref<engine::RectTransform> container; // the panel's body, scaled in and out
+  engine::Ref<engine::UiImage> backdrop;        // over the whole screen, clear until faded to dark
+  engine::Ref<engine::Text> sumText;
+  engine::Ref<engine::Button> collectButton;
+};
+
 struct GameInterface {
   engine::RectTransform* canvasRect = nullptr;
   game::JoystickController* joystickController = nullptr;
-  std::vector<engine::Ref<engine::GameObject>> screens;  // by number; 5 is empty
+  std::vector<engine::Ref<engine::GameObject>> screens;  // by number, nine; 5 is empty
   std::vector<engine::Ref<engine::Text>> levelTexts;     // every label showing "level N"
   engine::GameObject* handScene = nullptr;
+  std::shared_ptr<InterfaceHooks> hooks;
+
+  // 4: the money counter.
+  engine::Ref<engine::Text> moneyText;
+  engine::Ref<engine::RectTransform> moneyCoin;  // where the burst's coins land
+
+  // 0: the main menu.
+  engine::Ref<engine::Button> playButton;
+  engine::Ref<engine::Text> titleText;
+  std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 and 2 still to come
+
+  // 2: the complete screen; 7: its coin burst.
+  engine::Ref<engine::RectTransform> completePanel;  // slides from completeStartPos to (0, 0)
+  engine::Vector2 completeStartPos{0.0f, -1500.0f};
+  std::array<engine::Ref<engine::UiImage>, 3> starImagesYellow;  // radial fill 0..1 from the top
+  std::array<engine::Ref<engine::UiImage>, 3> starImagesBack;    // the dark star behind each
+  engine::Ref<engine::Text> levelEndText;
+  engine::Ref<engine::Text> moneyWonText;  // "+N"
+  engine::Ref<engine::RectTransform> moneyWonCoin;
+  engine::Ref<engine::Button> nextButton;
+  engine::Ref<CoinBurst> coinBurst;
+
+  // 3: the fail screen.
+  engine::Ref<engine::Text> humiliationText;
+  engine::Ref<engine::Button> retryButton;
+
+  // 8: the level bar.
+  LevelBarParts levelBar;
+
+  // 6 and the panel: the gear and the panel's close button.
+  std::vector<engine::Ref<engine::Button>> settingsButtons;
+  engine::Ref<engine::GameObject> settingsPanel;
+  engine::Ref<engine::Button> audioButton;   // child 0 shown while sound is on, child 1 while off
+  engine::Ref<engine::Button> hapticButton;  // child 0 shown while vibration is on, child 1 while off
+  engine::Ref<engine::Button> rateButton;
+  engine::Ref<engine::Button> supportButton;
+  engine::Ref<engine::Button> resetButton;
+
+  EarningPanelParts earningPanel;
 };
 
 // Seconds of one swing of the hand's pulse.
 inline constexpr float kHandPulsePeriod = 1.2f;
 
+// Builds the canvas; with a renderer running, also paints the interface's
+// sprites and switches the text to the bold face. The play, next and retry
+// hooks start bound to the game flow, the settings hook to opening and
+// closing the settings panel; the others start empty.
 GameInterface BuildGameInterface();
 
 }  // namespace content

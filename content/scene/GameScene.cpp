@@ -6,6 +6,7 @@
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameInterface.h"
+#include "content/scene/Palette.h"
 #include "content/templates/ChainTemplates.h"
 #include "content/templates/ChainTuning.h"
 #include "content/templates/Shapes.h"
@@ -109,7 +110,7 @@ void BuildSplash() {
   game::SplashScreen& splash = Manager<game::SplashScreen>();
   engine::SpriteRenderer& cover = splash.gameObject().AddComponent<engine::SpriteRenderer>();
   cover.SetSize({40.0f, 40.0f});  // past the edges of any screen shape
-  cover.SetColor({0.16f, 0.12f, 0.32f, 1.0f});
+  cover.SetColor(GamePalette().splash);
   cover.SetSortingOrder(100);
   cover.SetMaskInteraction(engine::MaskInteraction::VisibleOutsideMask);
   GameObject& hole = Child("SplashMask", &splash.transform());
@@ -157,7 +158,7 @@ std::vector<LevelDescription> LoadLevels(const std::filesystem::path& folder) {
   return levels;
 }
 
-void BuildGameScene(const GameSceneSettings& settings) {
+GameInterface BuildGameScene(const GameSceneSettings& settings) {
   game::M_References& references = Manager<game::M_References>();
   SetUpLogic(Manager<game::M_Logic>(), settings);
   SetUpEase(Manager<game::M_Ease>());
@@ -189,11 +190,12 @@ void BuildGameScene(const GameSceneSettings& settings) {
   BuildWorld();
 
   references.eventSystem = GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
-  const GameInterface ui = BuildGameInterface();
+  GameInterface ui = BuildGameInterface();
   references.handScene = ui.handScene;
   screen.canvasRect = ui.canvasRect;
   menu.screens = ui.screens;
   SetUpLevels(levels, settings, ui);
+  return ui;
 }
 
 }  // namespace content

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "content/levels/LevelDescription.h"
+#include "content/scene/GameInterface.h"
 
 namespace content {
 
@@ -35,6 +36,7 @@ struct GameSceneSettings {
 // load is left out; its lines (and the folder's) go to the log.
 std::vector<LevelDescription> LoadLevels(const std::filesystem::path& folder);
 
-void BuildGameScene(const GameSceneSettings& settings);
+// Returns the interface it built, for whoever wires its managers and hooks.
+GameInterface BuildGameScene(const GameSceneSettings& settings);
 
 }  // namespace content

@@ -58,6 +58,10 @@ void CanvasRenderer::DrawText(Renderer2D& pass, const FontAtlas& font, const Tex
   TextStyle style;
   style.size = text.fontSize();
   style.color = text.drawColor();
+  style.outline = text.outline();
+  const Color tint = text.tint();
+  const Color outline = text.outlineColor();
+  style.outlineColor = Color(outline.r * tint.r, outline.g * tint.g, outline.b * tint.b, outline.a * tint.a);
   const Vector2 at = Anchor(layout.rect, text.alignment(), style);
   pass.DrawText(font, text.text(), at, style, layout.localToScreen);
 }

@@ -92,13 +92,16 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& data) {
 
 }  // namespace
 
-std::string FontAtlas::BuiltInPath() { return SWAYSTACK_FONT_FILE; }
+std::string FontAtlas::BuiltInPath(FontFace face) {
+  return face == FontFace::Bold ? SWAYSTACK_BOLD_FONT_FILE : SWAYSTACK_FONT_FILE;
+}
 
-bool FontAtlas::LoadDefault(int bakeSize) {
+bool FontAtlas::LoadDefault(int bakeSize, FontFace face) {
+  const std::string file = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   std::vector<std::string> candidates;
-  if (!BuiltInPath().empty()) candidates.push_back(BuiltInPath());
+  if (!BuiltInPath(face).empty()) candidates.push_back(BuiltInPath(face));
   if (char* base = SDL_GetBasePath()) {
-    candidates.push_back(std::string(base) + "assets/fonts/DejaVuSans.ttf");
+    candidates.push_back(std::string(base) + "assets/fonts/" + file);
     SDL_free(base);
   }
   std::string tried;
@@ -106,7 +109,7 @@ bool FontAtlas::LoadDefault(int bakeSize) {
     if (std::ifstream(path, std::ios::binary)) return Load(path, bakeSize);
     tried += (tried.empty() ? "" : ", ") + path;
   }
-  Log("FontAtlas: DejaVuSans.ttf not found (tried " + (tried.empty() ? std::string("nothing") : tried) +
+  Log("FontAtlas: " + file + " not found (tried " + (tried.empty() ? std::string("nothing") : tried) +
       "); text is not drawn");
   return false;
 }

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The faces of DejaVu Sans the engine knows where to find.
+enum class FontFace { Regular, Bold };
+
 enum class HorizontalAlign { Left, Centre, Right };
 enum class VerticalAlign { Top, Middle, Baseline, Bottom };
 
@@ -47,11 +50,11 @@ class FontAtlas {
   FontAtlas() = default;
 
   bool Load(const std::string& path, int bakeSize = 48);
-  // DejaVuSans: the path found when the engine was built, then
-  // assets/fonts/DejaVuSans.ttf beside the executable.
-  bool LoadDefault(int bakeSize = 48);
+  // DejaVuSans (or DejaVuSans-Bold): the path found when the engine was
+  // built, then assets/fonts/<file> beside the executable.
+  bool LoadDefault(int bakeSize = 48, FontFace face = FontFace::Regular);
   // The font path found at build time ("" when there was none).
-  static std::string BuiltInPath();
+  static std::string BuiltInPath(FontFace face = FontFace::Regular);
 
   bool IsLoaded() const { return !m_glyphs.empty(); }
   bool HasGlyph(char32_t codepoint) const { return m_glyphs.count(codepoint) != 0; }

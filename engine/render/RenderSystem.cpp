@@ -64,6 +64,13 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return g_instance; }
 
+bool RenderSystem::SetFontFace(FontFace face) {
+  FontAtlas font;
+  if (!font.LoadDefault(48, face)) return false;
+  m_font = std::move(font);
+  return true;
+}
+
 bool RenderSystem::IsReady() const { return m_device.IsReady() && m_3d.IsReady() && m_2d.IsReady(); }
 
 void RenderSystem::Draw() {

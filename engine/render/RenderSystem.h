@@ -69,6 +69,9 @@ class RenderSystem : public EngineSystem {
   void SetFog(const Fog& fog) { m_3d.SetFog(fog); }
   SpriteLibrary& sprites() { return m_sprites; }
   const FontAtlas& font() const { return m_font; }
+  // Loads the default font in another face for every text drawn and measured
+  // from now on; false (and the old font kept) when that face cannot load.
+  bool SetFontFace(FontFace face);
 
   // Keeps the pixels of the next frame drawn (read before it is presented).
   void CaptureNextFrame() { m_captureNext = true; }

@@ -26,6 +26,15 @@ void Text::SetFontSize(float size) {
   m_fontSize = size;
 }
 
+void Text::SetOutline(float width, const Color& color) {
+  if (!std::isfinite(width)) {
+    Log("Text: ignored outline width " + std::to_string(width) + " on " + gameObject().name());
+    return;
+  }
+  m_outline = std::clamp(width, 0.0f, 0.1f);
+  m_outlineColor = color;
+}
+
 Vector2 Text::preferredSize() const { return Measure(m_text, m_fontSize); }
 
 void Text::SetMeasureFunction(TextMeasureFunction measure) { MeasureSlot() = std::move(measure); }

@@ -38,6 +38,11 @@ class Text : public Graphic {
   void SetFontSize(float size);
   TextAnchor alignment() const { return m_alignment; }
   void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+  // An outline drawn around the glyphs: its width as a fraction of the font
+  // size (0 none, at most 0.1) and its colour, times the text's tint.
+  float outline() const { return m_outline; }
+  Color outlineColor() const { return m_outlineColor; }
+  void SetOutline(float width, const Color& color);
 
   // The size the text needs, by the installed measure function.
   Vector2 preferredSize() const;
@@ -51,6 +56,8 @@ class Text : public Graphic {
   std::string m_text;
   float m_fontSize = 40.0f;
   TextAnchor m_alignment = TextAnchor::UpperLeft;
+  float m_outline = 0.0f;
+  Color m_outlineColor = Color::Black();
 };
 
 }  // namespace engine

@@ -110,6 +110,17 @@ TEST(FontAtlas, MissingOrBrokenFontLogsOneLineAndMeasuresNothing) {
 
 TEST(FontAtlas, BuildTimePathPointsAtDejaVuSans) {
   EXPECT_NE(FontAtlas::BuiltInPath().find("DejaVuSans.ttf"), std::string::npos) << FontAtlas::BuiltInPath();
+  EXPECT_NE(FontAtlas::BuiltInPath(FontFace::Bold).find("DejaVuSans-Bold.ttf"), std::string::npos)
+      << FontAtlas::BuiltInPath(FontFace::Bold);
+}
+
+// The bold face is its own font: its strokes are heavier, so words run wider.
+TEST(FontAtlas, TheBoldFaceLoadsAndSetsWiderThanTheRegularOne) {
+  FontAtlas regular, bold;
+  ASSERT_TRUE(regular.LoadDefault());
+  ASSERT_TRUE(bold.LoadDefault(48, FontFace::Bold)) << "DejaVuSans-Bold.ttf (fonts-dejavu-core) is needed";
+  EXPECT_GT(bold.Measure("Swaystack", 40).x, regular.Measure("Swaystack", 40).x * 1.05f);
+  EXPECT_NEAR(bold.LineHeight(40), regular.LineHeight(40), 0.5f);
 }
 
 }  // namespace

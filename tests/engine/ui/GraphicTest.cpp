@@ -135,4 +135,23 @@ TEST(Text, ABadFontSizeLogsAndIsIgnored) {
   EXPECT_EQ(label.alignment(), TextAnchor::MiddleCenter);
 }
 
+TEST(Text, TheOutlineIsClampedAndANonFiniteWidthLogsAndIsIgnored) {
+  test::UiScene scene;
+  Text& label = scene.Box("label", scene.root(), {}, {300, 60}).gameObject().AddComponent<Text>();
+  EXPECT_EQ(label.outline(), 0.0f);
+  label.SetOutline(0.06f, Color(0.2f, 0.1f, 0.3f, 1.0f));
+  EXPECT_FLOAT_EQ(label.outline(), 0.06f);
+  EXPECT_EQ(label.outlineColor(), Color(0.2f, 0.1f, 0.3f, 1.0f));
+  label.SetOutline(0.5f, Color::Black());
+  EXPECT_FLOAT_EQ(label.outline(), 0.1f);
+  label.SetOutline(-1.0f, Color::Black());
+  EXPECT_EQ(label.outline(), 0.0f);
+  LogCapture log;
+  label.SetOutline(std::nanf(""), Color::White());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("outline"), std::string::npos) << log.Lines()[0];
+  EXPECT_EQ(label.outline(), 0.0f);
+  EXPECT_EQ(label.outlineColor(), Color::Black());
+}
+
 }  // namespace

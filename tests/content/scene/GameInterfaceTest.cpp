@@ -1,0 +1,195 @@
+// The interface's screens: the data they show, that every text fits its
+// label in the bold face, that each button reaches its hook and that the
+// parts the managers drive are where they expect them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/scene/GameTexts.h"
+#include "content/scene/UiMotion.h"
+#include "engine/core/Transform.h"
+#include "engine/render/FontAtlas.h"
+#include "tests/content/scene/GameSceneFixture.h"
+
+namespace content::test {
+namespace {
+
+class GameInterfaceTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    engine.SetSceneBuilder(0, [this] { ui = BuildGameScene({LoadLevels(kLevelsFolder), {}, false}); });
+    engine.LoadScene(0);
+    RunFrames(100);  // the first level is built and the splash is open
+  }
+  void Show(std::initializer_list<int> numbers) {
+    for (std::size_t i = 0; i < ui.screens.size(); ++i) {
+      if (engine::GameObject* screen = ui.screens[i].Get()) {
+        screen->SetActive(std::find(numbers.begin(), numbers.end(), static_cast<int>(i)) != numbers.end());
+      }
+    }
+    ui.handScene->SetActive(false);
+  }
+  GameInterface ui;
+};
+
+TEST(GameTexts, TheEconomyAndTheTextsHaveWhatTheManagersIndex) {
+  const Economy& economy = GameEconomy();
+  ASSERT_EQ(economy.starToMoney.size(), 4u);  // 0 to 3 stars
+  EXPECT_TRUE(std::is_sorted(economy.starToMoney.begin(), economy.starToMoney.end()));
+  EXPECT_EQ(economy.starToMoney.back(), 100);
+  ASSERT_GE(economy.upgradeCosts.size(), 3u);
+  EXPECT_EQ(economy.upgradeCosts.back(), -1);
+  EXPECT_EQ(std::count(economy.upgradeCosts.begin(), economy.upgradeCosts.end(), -1), 1);
+  EXPECT_TRUE(std::is_sorted(economy.upgradeCosts.begin(), economy.upgradeCosts.end() - 1));
+  // The first upgrade within the first five minutes: a few ordinary (two-star) levels.
+  EXPECT_LE(economy.upgradeCosts[1], 4 * economy.starToMoney[2]);
+  EXPECT_EQ(Texts().levelEndTexts.size(), 4u);
+  EXPECT_GE(Texts().humiliationTexts.size(), 8u);
+}
+
+TEST_F(GameInterfaceTest, EveryTextFitsItsLabelInTheBoldFace) {
+  engine::FontAtlas bold;
+  ASSERT_TRUE(bold.LoadDefault(48, engine::FontFace::Bold));
+  const auto fits = [&](engine::Text& label, const std::string& text) -> ::testing::AssertionResult {
+    const engine::Vector2 need = bold.Measure(text, label.fontSize());
+    const engine::Rect room = label.rectTransform()->rect();
+    if (need.x <= room.width && need.y <= room.height) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" needs " << need.x << " x " << need.y << " in "
+                                         << label.gameObject().name() << " of " << room.width << " x " << room.height;
+  };
+  for (const std::string& line : Texts().humiliationTexts) EXPECT_TRUE(fits(*ui.humiliationText, line));
+  for (const std::string& line : Texts().levelEndTexts) EXPECT_TRUE(fits(*ui.levelEndText, line));
+  EXPECT_TRUE(fits(*ui.titleText, Texts().title));
+  EXPECT_TRUE(fits(*ui.moneyText, "100000"));  // the money's bound
+  EXPECT_TRUE(fits(*ui.moneyWonText, "+100"));
+  EXPECT_TRUE(fits(*ui.earningPanel.sumText, "9999"));
+  for (const engine::Ref<engine::Text>& label : ui.levelTexts) EXPECT_TRUE(fits(*label, "level 999"));
+  for (const UpgradeSlot& slot : ui.upgrades) {
+    EXPECT_TRUE(fits(*slot.nameText, slot.nameText->text()));
+    EXPECT_TRUE(fits(*slot.levelText, Texts().upgradeMax));
+    EXPECT_TRUE(fits(*slot.costText, "1400"));
+  }
+  for (engine::Button* button : {ui.playButton.Get(), ui.nextButton.Get(), ui.retryButton.Get(), ui.rateButton.Get(),
+                                 ui.supportButton.Get(), ui.resetButton.Get(), ui.earningPanel.collectButton.Get()}) {
+    ASSERT_NE(button, nullptr);
+    engine::Text* caption = button->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(caption, nullptr) << button->gameObject().name();
+    EXPECT_TRUE(fits(*caption, caption->text()));
+  }
+}
+
+TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
+  std::map<std::string, int> calls;
+  InterfaceHooks& hooks = *ui.hooks;
+  const auto count = [&](const char* name) { return [&calls, name] { ++calls[name]; }; };
+  hooks.play = count("play");
+  hooks.next = count("next");
+  hooks.retry = count("retry");
+  hooks.audio = count("audio");
+  hooks.haptic = count("haptic");
+  hooks.rate = count("rate");
+  hooks.support = count("support");
+  hooks.reset = count("reset");
+  hooks.collect = count("collect");
+  hooks.upgrade[0] = count("upgrade");
+  ui.upgrades[0].button->SetInteractable(true);
+
+  struct Case {
+    std::vector<int> screens;
+    const char* button;
+    const char* hook;
+  };
+  const Case cases[] = {
+      {{0, 4, 6}, "PlayButton", "play"},      {{0, 4, 6}, "UpgradeButton0", "upgrade"},
+      {{2, 4, 6, 7}, "NextButton", "next"},   {{3, 4, 6}, "RetryButton", "retry"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < ui.screens.size(); ++i) {
+      if (engine::GameObject* screen = ui.screens[i].Get()) {
+        screen->SetActive(std::find(c.screens.begin(), c.screens.end(), static_cast<int>(i)) != c.screens.end());
+      }
+    }
+    ui.handScene->SetActive(false);
+    EXPECT_TRUE(game.Click(c.button));
+    EXPECT_EQ(calls[c.hook], 1) << c.button;
+  }
+
+  // The gear opens the settings panel, its buttons answer, the cross closes it.
+  Show({1, 4, 6, 8});
+  ASSERT_FALSE(ui.settingsPanel->activeSelf());
+  EXPECT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(ui.settingsPanel->activeSelf());
+  for (const char* name : {"AudioButton", "HapticButton", "RateButton", "SupportButton", "ResetButton"}) {
+    EXPECT_TRUE(game.Click(name));
+  }
+  for (const char* hook : {"audio", "haptic", "rate", "support", "reset"}) EXPECT_EQ(calls[hook], 1) << hook;
+  EXPECT_TRUE(game.Click("CloseButton"));
+  EXPECT_FALSE(ui.settingsPanel->activeSelf());
+
+  ui.earningPanel.root->SetActive(true);
+  EXPECT_TRUE(game.Click("CollectButton"));
+  EXPECT_EQ(calls["collect"], 1);
+  EXPECT_EQ(calls.size(), 10u);  // no button reached another's hook
+}
+
+TEST_F(GameInterfaceTest, APressedButtonSinksAndSpringsBack) {
+  Show({0, 4, 6});
+  engine::Button& play = *ui.playButton;
+  const engine::Vector2 centre = play.GetComponent<engine::RectTransform>()->pivotScreenPosition();
+  game.TouchDown(0, centre);
+  game.Step(30);
+  EXPECT_NEAR(play.transform().localScale().x, play.GetComponent<PressScale>()->pressedScale, 0.01f);
+  EXPECT_NE(play.targetGraphic()->tint(), engine::Color::White());
+  game.TouchUp(0, centre);
+  game.Step(30);
+  EXPECT_FLOAT_EQ(play.transform().localScale().x, 1.0f);
+  EXPECT_EQ(play.targetGraphic()->tint(), engine::Color::White());
+}
+
+TEST_F(GameInterfaceTest, TheLevelBarAndTheSwitchesAreLaidOutAsTheirManagersExpect) {
+  const LevelBarParts& bar = ui.levelBar;
+  ASSERT_EQ(bar.steps.size(), 10u);
+  const float expected[3] = {114.6f, 210.1f, 305.6f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(bar.stars[i].rect->anchoredPosition().x, expected[i], 0.01f);
+    EXPECT_EQ(bar.stars[i].rect->anchorMin(), engine::Vector2(0.0f, 0.5f));  // from the bar's left end
+    EXPECT_FALSE(bar.stars[i].imageOn->enabled());
+    EXPECT_TRUE(bar.stars[i].imageOff->enabled());
+  }
+  bar.slider->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.5f);
+  for (engine::Button* button : {ui.audioButton.Get(), ui.hapticButton.Get()}) {
+    ASSERT_EQ(button->transform().childCount(), 2u);
+    EXPECT_EQ(button->transform().GetChild(0)->gameObject().name(), "On");
+    EXPECT_TRUE(button->transform().GetChild(0)->gameObject().activeSelf());
+    EXPECT_FALSE(button->transform().GetChild(1)->gameObject().activeSelf());
+  }
+  EXPECT_FALSE(ui.earningPanel.root->activeSelf());
+  EXPECT_EQ(ui.earningPanel.backdrop->color().a, 0.0f);
+  EXPECT_EQ(ui.starImagesYellow[0]->fillMethod(), engine::UiImage::FillMethod::Radial360);
+}
+
+TEST_F(GameInterfaceTest, TheCoinBurstFliesFromTheMoneyWonToTheCounterAndEnds) {
+  Show({2, 4, 6, 7});
+  CoinBurst& burst = *ui.coinBurst;
+  ASSERT_FALSE(burst.coins.empty());
+  engine::RectTransform& first = *burst.coins.front();
+  EXPECT_FALSE(first.gameObject().activeSelf());  // waiting its turn
+  burst.Seek(burst.delay + burst.flightTime * 0.02f);
+  ASSERT_TRUE(first.gameObject().activeSelf());
+  const engine::Vector2 from = ui.moneyWonCoin->pivotScreenPosition();
+  const engine::Vector2 to = ui.moneyCoin->pivotScreenPosition();
+  EXPECT_LT(glm::length(first.pivotScreenPosition() - from), 0.05f * glm::length(to - from));
+  burst.Seek(burst.delay + burst.flightTime * 0.98f);
+  EXPECT_LT(glm::length(first.pivotScreenPosition() - to), 0.05f * glm::length(to - from));
+  game.Step(240);
+  EXPECT_TRUE(burst.finished());
+  for (const auto& coin : burst.coins) EXPECT_FALSE(coin->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace content::test

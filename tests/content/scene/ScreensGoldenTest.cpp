@@ -1,0 +1,148 @@
+// Every screen of the interface, drawn offscreen as the game's first frame of
+// play is (540 x 960, 4 samples, fixed 1/120 s frames, seed 1, a fresh
+// store): the level is built and the splash open, then each case shows its
+// screens with the values a manager would have written, and the frame two
+// frames later is compared with golden/<case>.png (tolerance:
+// tests/support/GoldenImage.h).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+#include "content/scene/GameScene.h"
+#include "content/scene/GameTexts.h"
+#include "content/scene/UiMotion.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/SplashScreen.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace content::test {
+namespace {
+
+constexpr int kStartFrame = 100;  // the level was built at frame 20; the splash has opened
+
+// Shows exactly the numbered screens given and hides the hand.
+void Show(GameInterface& ui, std::initializer_list<int> numbers) {
+  for (std::size_t i = 0; i < ui.screens.size(); ++i) {
+    engine::GameObject* screen = ui.screens[i].Get();
+    if (screen == nullptr) continue;
+    bool shown = false;
+    for (int n : numbers) shown = shown || n == static_cast<int>(i);
+    screen->SetActive(shown);
+  }
+  ui.handScene->SetActive(false);
+}
+
+struct ScreenCase {
+  const char* name;
+  std::function<void(GameInterface&)> arrange;
+};
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
+
+void SetSwitch(engine::Button& button, bool on) {
+  button.transform().GetChild(0)->gameObject().SetActive(on);
+  button.transform().GetChild(1)->gameObject().SetActive(!on);
+}
+
+const ScreenCase kCases[] = {
+    {"main-menu", [](GameInterface& ui) { Show(ui, {0, 4, 6}); }},
+    {"main-menu-upgrades",
+     [](GameInterface& ui) {
+       Show(ui, {0, 4, 6});
+       ui.moneyText->SetText("1240");
+       UpgradeSlot& slot = ui.upgrades[0];
+       slot.levelText->SetText("Lv 4");
+       slot.costText->SetText("320");
+       slot.image->SetSprite(slot.spriteEnabled);
+       slot.coinImage->SetSprite(slot.coinEnabled);
+       slot.button->SetInteractable(true);
+     }},
+    {"play-level-bar",
+     [](GameInterface& ui) {
+       Show(ui, {1, 4, 6, 8});
+       ui.moneyText->SetText("350");
+       ui.levelBar.slider->SetValue(0.62f);
+       for (std::size_t i = 0; i < 2; ++i) {
+         ui.levelBar.stars[i].imageOn->SetEnabled(true);
+         ui.levelBar.stars[i].imageOff->SetEnabled(false);
+       }
+     }},
+    {"complete",
+     [](GameInterface& ui) {
+       Show(ui, {2, 4, 6, 7});
+       for (const auto& star : ui.starImagesYellow) star->SetFillAmount(1.0f);
+       ui.levelEndText->SetText(Texts().levelEndTexts[3]);
+       ui.moneyWonText->SetText("+100");
+       ui.moneyText->SetText("450");
+       ui.coinBurst->Seek(ui.coinBurst->delay + 0.5f);
+     }},
+    {"fail",
+     [](GameInterface& ui) {
+       Show(ui, {3, 4, 6});
+       ui.humiliationText->SetText(Texts().humiliationTexts[4]);
+     }},
+    {"settings-open",
+     [](GameInterface& ui) {
+       Show(ui, {1, 4, 6, 8});
+       ui.settingsPanel->SetActive(true);
+       SetSwitch(*ui.hapticButton, false);
+     }},
+    {"earning-open",
+     [](GameInterface& ui) {
+       Show(ui, {0, 4, 6});
+       ui.earningPanel.root->SetActive(true);
+       ui.earningPanel.backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.75f});
+       ui.earningPanel.sumText->SetText("800");
+     }},
+    {"splash-half",
+     [](GameInterface& ui) {
+       Show(ui, {1, 4, 6, 8});
+       game::SplashScreen& splash = *game::SplashScreen::I();
+       const float half = static_cast<float>(splash.maxScale) * 0.5f;
+       splash.mask->transform().SetLocalScale({half, half, half});
+     }},
+};
+
+class ScreensGolden : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreensGolden, TheScreenMatchesItsReferencePicture) {
+  engine::RenderDevice device;  // outlives the game that draws into it
+  ASSERT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
+  engine::AssemblySettings settings = engine::AssemblySettings::Headless();
+  settings.device = &device;
+  settings.targetFrameRate = 120;
+  settings.seed = 1;
+  GameSceneSettings scene;
+  scene.levels = LoadLevels(SWAYSTACK_LEVELS_DIR);
+  GameInterface ui;
+  test_support::HeadlessGame game([scene, &ui] { ui = BuildGameScene(scene); }, settings);
+  engine::RenderSystem& render = *game.assembly().render();
+  game.Step(kStartFrame - 1);
+  GetParam().arrange(ui);
+  game.Step();
+  render.CaptureNextFrame();
+  game.Step();
+  const engine::Image actual = render.CapturedFrame();
+  ASSERT_EQ(actual.Width(), 540);
+  ASSERT_EQ(actual.Height(), 960);
+  const std::string name = GetParam().name;
+  test_support::ExpectMatchesGolden(actual, std::string(SWAYSTACK_GOLDEN_DIR) + "/" + name + ".png",
+                                    std::string(SWAYSTACK_BUILD_DIR) + "/" + name + "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreensGolden, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace content::test
