@@ -192,7 +192,7 @@ void BuildGameScene(const GameSceneSettings& settings) {
   const GameInterface ui = BuildGameInterface();
   references.handScene = ui.handScene;
   screen.canvasRect = ui.canvasRect;
-  menu.screens = ui.screens;
+  menu.Scenes_00 = ui.screens;
   SetUpLevels(levels, settings, ui);
 }
 
