@@ -193,7 +193,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   GameInterface ui = BuildGameInterface();
   references.handScene = ui.handScene;
   screen.canvasRect = ui.canvasRect;
-  menu.screens = ui.screens;
+  menu.Scenes_00 = ui.screens;
   SetUpLevels(levels, settings, ui);
   return ui;
 }

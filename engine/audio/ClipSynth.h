@@ -4,6 +4,7 @@
 // silence (no click at either edge), and is the same, sample for sample, on
 // every call: the noise comes from a fixed-seed generator.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -20,8 +21,20 @@ class ClipSynth {
   static AudioClip Coin();
   // A swell of filtered noise, 0.55 s: something sweeps past.
   static AudioClip Whoosh();
+  // A bright snip of noise over a falling tone, 0.12 s: something is cut off.
+  static AudioClip Cut();
+  // A rising major arpeggio that rings on, 0.9 s: a success.
+  static AudioClip Chime();
+  // Two soft notes falling a minor third, 0.6 s: a failure, gently told.
+  static AudioClip Fail();
 
-  // The clip of that name ("click", "pop", "coin", "whoosh"); an unknown
+  // `clip` played `ratio` times as fast (higher and shorter above 1), named
+  // `name`: variants of one sound. A ratio that is not finite and positive,
+  // or a stereo clip, is refused with one log line and gives `clip` renamed.
+  static AudioClip Repitched(const AudioClip& clip, double ratio, std::string name);
+
+  // The clip of that name ("click", "pop", "coin", "whoosh", "cut",
+  // "chime", "fail"); an unknown
   // name logs one line and gives an empty clip, which plays nothing.
   static AudioClip ByName(std::string_view name);
   static std::span<const std::string_view> Names();

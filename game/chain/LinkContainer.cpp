@@ -20,6 +20,7 @@
 #include "game/core/M_Prefabs.h"
 #include "game/menus/M_Haptic.h"
 #include "game/visuals/M_Color.h"
+#include "game/visuals/MaterialExtensions.h"
 
 namespace game {
 
@@ -144,12 +145,14 @@ engine::Tween TweenJointAnchor(Link& link, const Vector3& end, float duration) {
   return engine::Tweens::To<Vector3>(get, set, end, duration).SetTarget(link);
 }
 
-// The link's own material fades to the colour of lost links.
+// The link's own material fades to the colour of lost links, blended, so
+// the death colour's alpha lets what is behind show through.
 void FadeToDeathColor(Link& link, const M_Color& colors) {
   engine::MeshRenderer* renderer = link.meshRenderer.Get();
   if (!renderer) return;
   std::shared_ptr<engine::Material> material = renderer->materialHandle();
   if (!material) return;
+  MaterialExtensions::ToFadeMode(*material);
   engine::Tweens::To<Color>([material] { return material->GetColor("_Color"); },
                             [material](Color c) { material->SetColor("_Color", c); }, colors.deathColor,
                             colors.deathColorTime)

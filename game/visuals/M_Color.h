@@ -1,18 +1,64 @@
 #pragma once
-#include "game/core/Types.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/render/Material.h"
+#include "engine/tween/Tween.h"
 #include "game/core/Accessor.h"
+#include "game/core/Types.h"
 
 namespace game {
 
-// Palettes, colour tweens and the blend-mode helpers. For now: the colour that
-// cut-off links fade to.
+// The colour settings: the colour lost links fade to, and named palettes of
+// colour materials to recolour any material with, at once or by a short
+// tween. At most one colour tween runs per material.
 class M_Color : public Manager<M_Color> {
  public:
   static constexpr const char* kSceneObjectName = "M_Color";
+  static constexpr float kTweenTime = 0.1f;  // s, linear
 
-  Color deathColor{0.35f, 0.35f, 0.4f, 1.0f};
-  float deathColorTime = 0.6f;  // seconds
+  enum class ColorName : std::int32_t { Default = 0, Blue = 1, Red = 2, Yellow = 3 };
+
+  struct ToonColor {
+    ColorName colorName = ColorName::Default;
+    std::shared_ptr<engine::Material> material;  // its "_Color" holds the colour
+  };
+
+  struct MultipleToonColor {
+    std::string paletteName;
+    std::vector<ToonColor> colors;
+    // The first entry of that colour name, or nullptr.
+    const ToonColor* GetToonColor(ColorName _colorName) const;
+  };
+
+  struct MaterialAndTween {
+    MaterialAndTween(engine::Material& m, engine::Tween t) : material(m), tween(t) {}
+    engine::Ref<engine::Material> material;
+    engine::Tween tween;
+  };
+
+  // A grey-blue that lets the road show through, so a cut piece reads as gone.
+  Color deathColor{0.45f, 0.5f, 0.62f, 0.35f};
+  float deathColorTime = 0.6f;  // s
+  std::vector<MultipleToonColor> colors;  // the palettes
+  std::vector<MaterialAndTween> materialAndTweens;  // the running colour tweens, one per material
+
+  // The material of that colour in that palette (exact names, first match);
+  // nullptr, with one log line naming what is missing, when there is none.
+  std::shared_ptr<engine::Material> GetColorMaterial(ColorName _colorName, std::string_view _paletteName) const;
+  // Recolours `_material` to the palette colour, at once or by the tween;
+  // a missing palette or colour logs one line and changes nothing.
+  void ChangeMaterialColor(engine::Material& _material, ColorName _colorName, std::string_view _paletteName,
+                           bool _isTween);
+
+  static const char* NameOf(ColorName colorName);
+
+ private:
+  void TweenColor(engine::Material& m, const std::string& property, const Color& c);
+  void KillTween(const engine::Material& m);
 };
 
 }  // namespace game

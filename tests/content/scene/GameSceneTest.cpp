@@ -114,8 +114,8 @@ TEST_F(GameSceneTest, TheManagersHoldTheSceneTheyDescribe) {
   EXPECT_TRUE(M_Container::I()->dictionary.front().prefab) << "the example kind has its template";
 
   EXPECT_EQ(M_Screen::I()->GetCanvasSize(), engine::Vector2(1080, 1920));
-  ASSERT_EQ(M_Menu::I()->screens.size(), 9u);
-  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(M_Menu::I()->screens[i] == nullptr, i == 5) << "screen " << i;
+  ASSERT_EQ(M_Menu::I()->Scenes_00.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(M_Menu::I()->Scenes_00[i] == nullptr, i == 5) << "screen " << i;
   EXPECT_NE(SplashScreen::I()->sprite, nullptr);
   EXPECT_NE(SplashScreen::I()->mask, nullptr);
   EXPECT_NE(JoystickController::I()->joystick, nullptr);
@@ -137,8 +137,8 @@ TEST_F(GameSceneTest, TheFirstLevelStartsWithThePlayerOnItsRoad) {
   EXPECT_EQ(levels.CurrentEnemy, nullptr);
   EXPECT_EQ(levels.CurrentPlayer->pathFollower->splines().size(), 2u);
   EXPECT_EQ(levels.LevelTexts[0]->text(), "level 1");
-  EXPECT_TRUE(M_Menu::I()->screens[1]->activeSelf());
-  EXPECT_FALSE(M_Menu::I()->screens[0]->activeSelf());
+  EXPECT_TRUE(M_Menu::I()->Scenes_00[1]->activeSelf());
+  EXPECT_FALSE(M_Menu::I()->Scenes_00[0]->activeSelf());
 }
 
 TEST_F(GameSceneTest, AnOverrideLevelIsPlayedWithTheEnemyBesideThePlayer) {

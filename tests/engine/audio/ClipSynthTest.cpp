@@ -23,6 +23,9 @@ const SynthCase kCases[] = {
     {"pop", ClipSynth::Pop, 0.05, 0.15},
     {"coin", ClipSynth::Coin, 0.2, 0.8},
     {"whoosh", ClipSynth::Whoosh, 0.3, 1.0},
+    {"cut", ClipSynth::Cut, 0.05, 0.2},
+    {"chime", ClipSynth::Chime, 0.5, 1.2},
+    {"fail", ClipSynth::Fail, 0.3, 0.9},
 };
 
 std::size_t At(double seconds) { return static_cast<std::size_t>(seconds * AudioClip::kSampleRate); }
@@ -107,6 +110,62 @@ TEST(ClipSynthTest, WhooshSwellsInTheMiddle) {
   const double middle = Energy(whoosh, 0.4 * length, 0.6 * length);
   EXPECT_GT(middle, 4.0 * Energy(whoosh, 0.0, 0.1 * length));
   EXPECT_GT(middle, 4.0 * Energy(whoosh, 0.9 * length, length));
+}
+
+TEST(ClipSynthTest, ChimeRisesThroughAMajorChord) {
+  const AudioClip chime = ClipSynth::Chime();
+  // Before the second note strikes, only C6 sounds: about 1047 Hz.
+  EXPECT_NEAR(CrossingsPerSecond(chime, 0.005, 0.085), 2 * 1046.50, 80.0);
+  // It rings on: the last third still holds a fair share of the first third's energy.
+  const double length = chime.DurationSeconds();
+  EXPECT_GT(Energy(chime, 2.0 * length / 3.0, length), 0.02 * Energy(chime, 0.0, length / 3.0));
+}
+
+TEST(ClipSynthTest, FailFallsByAMinorThird) {
+  const AudioClip fail = ClipSynth::Fail();
+  const double first = CrossingsPerSecond(fail, 0.02, 0.2);
+  const double second = CrossingsPerSecond(fail, 0.25, 0.45);
+  EXPECT_NEAR(first, 2 * 392.0, 30.0);
+  EXPECT_NEAR(first / second, 392.00 / 329.63, 0.05);
+}
+
+TEST(ClipSynthTest, CutSpendsMostOfItsEnergyInItsFirstThirtyMilliseconds) {
+  const AudioClip cut = ClipSynth::Cut();
+  EXPECT_GT(Energy(cut, 0.0, 0.03), 0.6 * Energy(cut, 0.0, 1.0));
+}
+
+TEST(ClipSynthTest, RepitchedPlaysFasterAndHigherAndKeepsSilentEdges) {
+  const AudioClip pop = ClipSynth::Pop();
+  struct Case {
+    double ratio;
+  };
+  for (const Case c : {Case{0.8}, Case{1.0}, Case{1.25}, Case{2.0}}) {
+    SCOPED_TRACE(c.ratio);
+    LogCapture log;
+    const AudioClip varied = ClipSynth::Repitched(pop, c.ratio, "pop_variant");
+    EXPECT_EQ(varied.Name(), "pop_variant");
+    EXPECT_NEAR(varied.DurationSeconds(), pop.DurationSeconds() / c.ratio, 2.0 / AudioClip::kSampleRate);
+    EXPECT_EQ(varied.Samples().front(), 0.0f);
+    EXPECT_EQ(varied.Samples().back(), 0.0f);
+    EXPECT_LE(varied.Peak(), pop.Peak() + 1e-6f);
+    const double original = CrossingsPerSecond(pop, 0.0, 0.02);
+    const double shifted = CrossingsPerSecond(varied, 0.0, 0.02 / c.ratio);
+    EXPECT_NEAR(shifted / original, c.ratio, 0.1 * c.ratio);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  EXPECT_EQ(ClipSynth::Repitched(pop, 1.0, "same").Samples(), pop.Samples());
+}
+
+TEST(ClipSynthTest, RepitchedRefusesABadRatioWithOneLine) {
+  const AudioClip pop = ClipSynth::Pop();
+  for (double ratio : {0.0, -1.0, std::nan(""), static_cast<double>(INFINITY)}) {
+    LogCapture log;
+    const AudioClip kept = ClipSynth::Repitched(pop, ratio, "kept");
+    EXPECT_EQ(kept.Samples(), pop.Samples()) << ratio;
+    EXPECT_EQ(kept.Name(), "kept");
+    ASSERT_EQ(log.Lines().size(), 1u) << ratio;
+    EXPECT_NE(log.Lines()[0].find("ClipSynth.Repitched on \"pop\": refused"), std::string::npos) << log.Lines()[0];
+  }
 }
 
 TEST(ClipSynthTest, ByNameGivesEachNamedClip) {

@@ -352,7 +352,7 @@ class GameScene : public ::testing::Test {
     for (int i = 0; i < 9; ++i) {
       engine::RectTransform& screen = engine::RectTransform::Create("Screen_" + std::to_string(i), *canvas.rectTransform());
       screens.emplace_back(&screen.gameObject());
-      menu.screens.emplace_back(&screen.gameObject());
+      menu.Scenes_00.emplace_back(&screen.gameObject());
     }
     engine::RectTransform& label = engine::RectTransform::Create("LevelText", *canvas.rectTransform());
     levelLabel = &label.gameObject().AddComponent<engine::Text>();

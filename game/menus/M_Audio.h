@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "game/core/Accessor.h"
+#include "game/core/GameEvents.h"
+
+namespace game {
+
+// The sound switch, the button clicks, and the game's sound cues.
+//
+// Cues, each a synthesised clip played only while sound is on:
+//   "click"  a button (PlayCue from a screen)
+//   "pop"    the player's chain gains links (heard from the event feed)
+//   "cut"    the player's chain loses links to anything but a stair
+//   "coin"   money counted or collected (PlayCue from the economy)
+//   "whoosh" the screens in view change (M_Menu), or a splash (PlayCue)
+//   "chime"  a level is completed
+//   "fail"   a level is failed
+class M_Audio : public FoundOnUseManager<M_Audio> {
+ public:
+  static constexpr const char* kSceneObjectName = "M_Audio";
+  using Clip = std::shared_ptr<const engine::AudioClip>;
+
+  enum class AC : std::int32_t { A = 0, B = 1 };
+
+  engine::Ref<engine::AudioSource> AudioSource;  // plays every clip and cue
+  std::vector<Clip> A;                           // set A: the click variants
+  std::vector<Clip> B;                           // set B: the pop variants
+  engine::Ref<engine::Transform> AudioButtonTransform;  // child 0 shown while on, child 1 while off
+
+  // The switch, stored as "AUDIO": on only when it holds exactly 1.
+  static bool IsActive();
+  static void SetActive(bool on);
+
+  void AudioToogle();
+  void Play(AC aC);     // one clip of the set, drawn at random, over whatever plays
+  void ButtonClick();   // Play(AC::A)
+  // The cue of that name while sound is on; an unknown name logs one line.
+  void PlayCue(std::string_view name);
+  // PlayCue on the scene's M_Audio, when it has one (silently nothing otherwise).
+  static void Cue(std::string_view name);
+
+  static std::vector<std::string_view> CueNames();
+  // Ready-made sets for the scene: three clicks and three pops at nearby pitches.
+  static std::vector<Clip> ClickVariants();
+  static std::vector<Clip> PopVariants();
+
+  void Awake() override;
+
+ private:
+  void UIRefresh();
+  void Hear(std::string_view type, const GameEventFields& fields);
+
+  std::map<std::string, engine::AudioClip, std::less<>> m_cues;
+  GameEvents::Subscription m_subscription;
+};
+
+}  // namespace game
