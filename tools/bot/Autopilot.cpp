@@ -140,7 +140,7 @@ Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, cons
   const float speed = std::max(follower->speed(), 0.0f);
   const float height = ChainModel::kLinkSpacing * static_cast<float>(chain.size);
   const float reach = speed * LookAhead::kHorizon + height + 2.0f;
-  if (look.BoxesNear(frame.position(), reach) == 0) return upright;
+  if (look.BoxesNear(frame.position(), frame.forward(), reach) == 0) return upright;
 
   m_now.size = std::min(chain.size, static_cast<int>(chain.links.size()));
   m_now.centres.clear();
@@ -164,8 +164,11 @@ Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, cons
   const game::M_Ease* ease = game::M_Ease::I();
   for (float x : kTryX) {
     for (float y : kTryY) {
-      // The chain's y runs the other way from the joystick's.
-      const Vector2 input = ease ? Vector2(Shape(ease->joystickEaseX, x), -Shape(ease->joystickEaseY, y)) : Vector2(x, -y);
+      // The joystick shortens a push beyond its rim to length 1, and the
+      // chain's y runs the other way from the joystick's.
+      const Vector2 push = Vector2(x, y) / std::max(1.0f, glm::length(Vector2(x, y)));
+      const Vector2 input =
+          ease ? Vector2(Shape(ease->joystickEaseX, push.x), -Shape(ease->joystickEaseY, push.y)) : Vector2(push.x, -push.y);
       const float score = look.Score(m_now, input, m_lastInput);
       if (score < bestScore) {
         bestScore = score;
@@ -173,6 +176,7 @@ Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, cons
       }
     }
   }
+  if (!look.anyCost()) return upright;
   m_expectedLoss = look.LinksLost(m_now, best);
   return best;
 }

@@ -13,9 +13,12 @@
 // time constant `lag`: after t seconds of holding u from an effective input
 // e0, the chain stands as if settled at u + (e0 - u) exp(-t / lag).
 //
-// Both numbers are fitted to the real chain (BotModelTest holds inputs and
-// measures every link): the solver reaches the joints' targets (gain 1), and
-// the 63 % point of a lean comes 0.10 to 0.13 s after the input changes.
+// Both numbers are fitted to the real chain (the BotModel tests hold inputs on
+// the 8 links a level starts with and measure every link): the solver
+// reaches the joints' targets (gain 1, every link within 6 cm), and the 63 %
+// point of a lean comes about 0.14 s after the input changes (in steps of the
+// 0.02 s physics step). Longer chains lean a little faster (docs/tuning.md:
+// 0.08 s at 25 links), which the bot's re-planning every frame absorbs.
 #include <utility>
 #include <vector>
 
@@ -30,7 +33,7 @@ struct ChainModel {
   static constexpr float kBendBase = 150.0f;      // degrees of the whole bend at full input
 
   float gain = 1.0f;
-  float lag = 0.12f;  // s
+  float lag = 0.135f;  // s
 
   // The twist weight of each link index, from the game's tuning (M_Logic);
   // none set: 1 everywhere.

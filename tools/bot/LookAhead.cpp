@@ -106,13 +106,17 @@ void LookAhead::Gather(engine::GameObject* level, double now) {
   }
 }
 
-std::size_t LookAhead::BoxesNear(const Vector3& from, float reach) {
+std::size_t LookAhead::BoxesNear(const Vector3& from, const Vector3& forward, float reach) {
   m_near.clear();
   for (const Gathered& g : m_gathered) {
     const engine::Collider* collider = g.collider.Get();
     if (!collider || !collider->isActiveAndEnabled()) continue;
     Box box = Box::Of(*collider);
     box.role = g.role;
+    // Wholly behind the chain, and not coming after it: passed.
+    float front = glm::dot(box.centre - from, forward);
+    for (int k = 0; k < 3; ++k) front += std::abs(box.half[k] * glm::dot(box.axes[k], forward));
+    if (front < -kBehind && glm::dot(box.velocity, forward) <= 0.0f) continue;
     // A moving box is judged where it will be at the horizon's end too.
     const float near = std::min(box.Distance(from), box.Distance(from - box.velocity * kHorizon));
     if (near < reach) m_near.push_back(box);
@@ -127,6 +131,7 @@ void LookAhead::Prepare(const ChainNow& chain, const engine::PathFollower& follo
     m_places.push_back(PlaceAhead(follower, chain.speed * t));
   }
   model.Centres(chain.size, chain.effectiveInput, m_shapeNow);
+  m_anyCost = false;
 }
 
 LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& input) {
@@ -175,7 +180,9 @@ LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& inpu
 
 float LookAhead::Score(const ChainNow& chain, const Vector2& input, const Vector2& lastInput) {
   const float effort = kEffortCost * glm::dot(input, input) + kSwitchCost * glm::length(input - lastInput);
-  return Predict(chain, input).cost + effort;
+  const float cost = Predict(chain, input).cost;
+  m_anyCost = m_anyCost || cost != 0.0f;
+  return cost + effort;
 }
 
 int LookAhead::LinksLost(const ChainNow& chain, const Vector2& input) { return Predict(chain, input).lost; }

@@ -15,7 +15,9 @@
 //  - leaning costs a little (kEffortCost x the input's squared length), and so
 //    does changing the input from the last frame's (kSwitchCost x the change).
 // The lowest score wins; the bot's upright controller is one of the
-// candidates and wins ties, so with nothing ahead the chain stands upright.
+// candidates and wins ties, and when no candidate meets anything the bot
+// stands the chain upright, so with nothing ahead (or nothing in the way) it
+// does what it does without a look ahead.
 #include <cstddef>
 #include <vector>
 
@@ -84,13 +86,15 @@ class LookAhead {
   static constexpr float kEffortCost = 0.5f;
   static constexpr float kSwitchCost = 1.0f;
   static constexpr float kRefreshSeconds = 0.1f;  // the level's colliders are gathered this often
+  static constexpr float kBehind = 1.0f;          // m behind the player that a box counts as passed
 
   ChainModel model;
 
   // Gathers the level's colliders that matter (at most every kRefreshSeconds).
   void Gather(engine::GameObject* level, double now);
-  // The boxes within reach of the horizon from the player at `from`.
-  std::size_t BoxesNear(const engine::Vector3& from, float reach);
+  // The boxes within reach of the horizon from the player at `from`, heading
+  // `forward`, and not wholly behind the chain.
+  std::size_t BoxesNear(const engine::Vector3& from, const engine::Vector3& forward, float reach);
   const std::vector<Box>& near() const { return m_near; }
 
   // Takes the chain's present state and the road ahead, for the scores that follow.
@@ -100,6 +104,9 @@ class LookAhead {
   float Score(const ChainNow& chain, const engine::Vector2& input, const engine::Vector2& lastInput);
   // The links the held input would lose to the boxes to avoid (0 when it passes clean).
   int LinksLost(const ChainNow& chain, const engine::Vector2& input);
+  // Whether any input scored since Prepare met something (a cut, a near
+  // pass, a prize): when none did, the look ahead has nothing to say.
+  bool anyCost() const { return m_anyCost; }
 
  private:
   struct Outcome {
@@ -123,6 +130,7 @@ class LookAhead {
   std::vector<float> m_hitTime;
   std::vector<int> m_hitLink;
   std::vector<float> m_clearance;
+  bool m_anyCost = false;
 };
 
 }  // namespace bot
