@@ -29,7 +29,11 @@
 #include "app/KeyboardStick.h"
 #include "app/MainButtonKeys.h"
 #include "app/PlayReport.h"
+#include "game/chain/LinkContainer.h"
+#include "game/chain/Player.h"
 #include "game/core/GameEvents.h"
+#include "game/core/M_Level.h"
+#include "game/economy/M_Star.h"
 #include "tools/demos/Demo.h"
 #include "tools/showcase/ShowcaseRun.h"
 #include "tools/showcase/ShowcaseScene.h"
@@ -49,6 +53,41 @@ const char* ModeName(HostMode mode) {
     case HostMode::Screenshot: return "screenshot";
   }
   return "?";
+}
+
+// What the report's list of levels takes from the game itself: player 1's
+// links at the finish line and the stars at the level's end.
+void NoteLevelState(PlayReport& play, std::string_view type, const game::GameEventFields& fields) {
+  if (type == "finish") {
+    const game::M_Level* levels = game::M_Level::I();
+    const game::Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
+    bool playerOne = false;
+    for (const game::GameEventField& f : fields) {
+      const long long* owner = f.key == "owner" ? std::get_if<long long>(&f.value) : nullptr;
+      if (owner) playerOne = *owner == static_cast<long long>(game::Player::Owner::Player_1);
+    }
+    if (player && playerOne && player->linkContainer) play.SetFinishLinks(player->linkContainer->size);
+  } else if (type == "level_end") {
+    if (const game::M_Star* stars = game::M_Star::I()) play.SetLastLevelStars(std::min(3, stars->currentLevelStarCount));
+  }
+}
+
+// The process's resident memory in kB (VmRSS), or -1 where it cannot be read.
+long long ResidentKb() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  long long kb = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmRSS: %lld kB", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return kb;
+}
+
+// A run of many levels measures its memory after these many have ended (and after the last).
+bool MeasuresMemoryAfter(std::size_t ended, std::size_t all) {
+  return ended == all || ended == 1 || ended == 10 || ended == 50 || ended % 100 == 0;
 }
 
 std::string Seconds(double s) {
@@ -239,6 +278,7 @@ void Host::StartEngine() {
   game::GameEvents::SetSink([run, play](std::string_view type, const game::GameEventFields& fields) {
     const TimeState& t = run->engine().time();
     play->Add(t.frameCount, t.time, type, fields);
+    NoteLevelState(*play, type, fields);
   });
 
   std::function<void()> build = ChooseScene();
@@ -319,22 +359,36 @@ void Host::RunFixedFrames() {
   Parts& p = *m_parts;
   EngineAssembly& run = *p.assembly;
   if (m_options.autoplay && p.game && !m_options.frames && m_report.mode == HostMode::Headless) {
-    // Until the level has ended and a little after, so its end is seen;
-    // counted in frames, so a game that stops its clock cannot hold the run.
-    const double fps = std::max(1, Time::targetFrameRate());
-    const auto longest = static_cast<std::int64_t>(kAutoplayLongest * fps);
-    const auto after = static_cast<std::int64_t>(kAutoplayAfterEnd * fps);
-    std::int64_t endedAt = -1;
-    while (m_report.frames < longest && (endedAt < 0 || m_report.frames < endedAt + after)) {
-      StepFrame();
-      if (endedAt < 0 && p.play.levelEnded()) endedAt = m_report.frames;
-    }
+    RunAutoplayLevels();
     return;
   }
   const std::int64_t frames = m_options.frames.value_or(kDefaultFrames);
   for (std::int64_t i = 0; i < frames; ++i) {
     if (run.render() && i + 1 == frames) run.render()->CaptureNextFrame();
     StepFrame();
+  }
+}
+
+// A headless --autoplay run: until the bot has played its levels (one, or
+// --levels N, going on through the screens' buttons) and a little after, so
+// the last end is seen; counted in frames, so a game that stops its clock
+// cannot hold the run.
+void Host::RunAutoplayLevels() {
+  Parts& p = *m_parts;
+  const auto levels = static_cast<std::size_t>(m_options.levels.value_or(1));
+  const double fps = std::max(1, Time::targetFrameRate());
+  const auto longest = static_cast<std::int64_t>(kAutoplayLongest * fps * static_cast<double>(levels));
+  const auto after = static_cast<std::int64_t>(kAutoplayAfterEnd * fps);
+  std::int64_t endedAt = -1;
+  std::size_t measured = 0;
+  while (m_report.frames < longest && (endedAt < 0 || m_report.frames < endedAt + after)) {
+    StepFrame();
+    const std::size_t ended = std::min(p.play.levelsEnded(), levels);
+    if (m_options.levels && ended > measured) {
+      measured = ended;
+      if (MeasuresMemoryAfter(ended, levels)) p.play.AddMemorySample(ended, ResidentKb());
+    }
+    if (endedAt < 0 && ended == levels) endedAt = m_report.frames;
   }
 }
 

@@ -20,7 +20,8 @@
 //  - screenshot (--screenshot FILE): like headless, but drawn through an
 //    offscreen context of --size pixels; the last frame is saved as a PNG.
 // Runs without a window end after --frames N (600 by default; a headless
-// --autoplay run goes on until its level ends, 2 s more, at most 180 s) and
+// --autoplay run goes on until its level ends, or until --levels N have
+// ended, 2 s more, at most 180 s a level) and
 // print one line of what they did to standard output; a demo's run adds a
 // line of what its scene did, a game's run one of the level played.
 //
@@ -69,7 +70,7 @@ class Host {
  public:
   static constexpr std::int64_t kDefaultFrames = 600;
   static constexpr std::uint64_t kDefaultSeed = 1;
-  // A headless --autoplay run without --frames: on past the level's end, and at most.
+  // A headless --autoplay run without --frames: on past the last level's end, and at most (per level).
   static constexpr double kAutoplayAfterEnd = 2.0;  // seconds of game time
   static constexpr double kAutoplayLongest = 180.0;
 
@@ -101,6 +102,7 @@ class Host {
   void ConnectInput();
   void StepFrame();
   void RunFixedFrames();
+  void RunAutoplayLevels();
   void RunWindowFrames();
   bool WaitWhilePaused();
   int Finish();

@@ -20,6 +20,7 @@ std::string GameOnlyOption(const Options& o) {
   if (!o.levelPath.empty()) return "--level";
   if (o.enemy) return "--enemy";
   if (o.autoplay) return "--autoplay";
+  if (o.levels) return "--levels";
   return "";
 }
 
@@ -120,6 +121,8 @@ std::string HelpText() {
          "  --enemy            the two-chain mode: a second chain races yours\n"
          "                     (it steers with the arrow keys)\n"
          "  --autoplay         the bot steers your chain\n"
+         "  --levels N         with --autoplay: the bot plays N levels in a row (going on\n"
+         "                     through the screens' buttons), then the run ends\n"
          "  --report FILE      write what happened as JSON lines (docs/inputs.md)\n"
          "  --input FILE       replay the timed inputs in FILE (docs/inputs.md)\n"
          "  --record FILE      record the inputs the run takes into FILE\n"
@@ -200,6 +203,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.enemy = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--levels") {
+      if (!value(v)) return r;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1) {
+        r.error = "option --levels: '" + v + "' is not a whole number of levels (1 or more)";
+        return r;
+      }
+      o.levels = n;
     } else if (a == "--report") {
       if (!file(o.reportPath)) return r;
     } else if (a == "--input") {
@@ -234,6 +245,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
     }
+  }
+  if (o.levels && !o.autoplay) {
+    r.error = "option --levels: the bot plays the levels, so it needs --autoplay";
+    return r;
   }
   if (o.showcase && !o.demo.empty()) {
     r.error = "option --demo: runs instead of the game, as --showcase does; give one of them";

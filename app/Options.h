@@ -50,6 +50,7 @@ struct Options {
   std::string levelPath;  // play this one level file instead of the levels in order
   bool enemy = false;     // the two-chain mode: a second chain races the player's
   bool autoplay = false;  // the bot steers player 1
+  std::optional<int> levels;  // with --autoplay: play this many levels in a row, then end
   // Files of the run: the report of what happened (JSON lines), a script of
   // timed inputs to replay, and where to record the inputs the run took.
   std::string reportPath;

@@ -130,20 +130,40 @@ void PlayReport::Add(std::uint64_t frame, double time, std::string_view type, co
   m_lines += line + "}\n";
   ++m_events;
 
+  const auto owner = WholeField(fields, "owner");
+  const bool playerOne = !owner || *owner == kPlayerOne;
   if (type == "level") {
     m_levelNumber = WholeField(fields, "number");
     m_levelName = TextField(fields, "name").value_or("");
     m_result = "unfinished";
     m_links.reset();
+    m_playing = LevelPlayed{m_levelNumber, m_levelName, m_result, {}, {}, 0, 0};
   } else if (type == "level_end") {
     if (const auto result = TextField(fields, "result"); result == "completed" || result == "failed") m_result = *result;
     if (const auto links = WholeField(fields, "links")) m_links = links;
+    m_playing.result = m_result;
+    m_playing.links = m_links;
+    m_played.push_back(m_playing);
   } else if (type == "links_gained" || type == "links_lost") {
-    const auto owner = WholeField(fields, "owner");
     const auto size = WholeField(fields, "size");
-    if (size && (!owner || *owner == kPlayerOne)) m_links = size;
+    if (size && playerOne) m_links = size;
+    if (type == "links_lost" && playerOne && TextField(fields, "cause") == "stair") ++m_playing.stairs;
   }
 }
+
+void PlayReport::SetFinishLinks(long long links) { m_playing.finishLinks = links; }
+
+void PlayReport::SetLastLevelStars(int stars) {
+  if (!m_played.empty()) m_played.back().stars = stars;
+}
+
+void PlayReport::AddMemorySample(std::size_t levels, long long residentKb) { m_memory.emplace_back(levels, residentKb); }
+
+namespace {
+
+std::string Whole(const std::optional<long long>& n) { return n ? std::to_string(*n) : std::string("null"); }
+
+}  // namespace
 
 std::string PlayReport::SummaryLine(const Totals& totals) const {
   std::string level = "null";
@@ -154,7 +174,27 @@ std::string PlayReport::SummaryLine(const Totals& totals) const {
   return "{\"type\":\"summary\",\"level\":" + level + ",\"result\":" + JsonString(m_result) +
          ",\"links\":" + (m_links ? std::to_string(*m_links) : std::string("null")) +
          ",\"seconds\":" + JsonNumber(totals.seconds) + ",\"frames\":" + std::to_string(totals.frames) +
-         ",\"inputs\":" + std::to_string(totals.inputs) + "}\n";
+         ",\"inputs\":" + std::to_string(totals.inputs) + LevelsPlayed() + "}\n";
+}
+
+std::string PlayReport::LevelsPlayed() const {
+  if (m_played.empty()) return "";
+  std::string out = ",\"levels\":[";
+  for (std::size_t i = 0; i < m_played.size(); ++i) {
+    const LevelPlayed& p = m_played[i];
+    out += (i ? ",{" : "{") + std::string("\"number\":") + Whole(p.number) + ",\"name\":" + JsonString(p.name) +
+           ",\"result\":" + JsonString(p.result) + ",\"finish_links\":" + Whole(p.finishLinks) +
+           ",\"links\":" + Whole(p.links) + ",\"stairs\":" + std::to_string(p.stairs) +
+           ",\"stars\":" + std::to_string(p.stars) + "}";
+  }
+  out += "]";
+  if (m_memory.empty()) return out;
+  out += ",\"memory\":[";
+  for (std::size_t i = 0; i < m_memory.size(); ++i) {
+    out += (i ? ",{" : "{") + std::string("\"levels\":") + std::to_string(m_memory[i].first) +
+           ",\"vmrss_kb\":" + std::to_string(m_memory[i].second) + "}";
+  }
+  return out + "]";
 }
 
 std::string PlayReport::Text(const Totals& totals) const { return m_lines + SummaryLine(totals); }

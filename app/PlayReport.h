@@ -5,12 +5,20 @@
 //   {"type":"summary","level":{"number":0,"name":"Gentle start"},"result":"completed",
 //    "links":12,"seconds":34.5000,"frames":4140,"inputs":57}
 // Numbers with a fraction are written with four decimals, so a run that
-// repeats repeats its report byte for byte.
+// repeats repeats its report byte for byte. Once a level has ended, the
+// summary also lists every level that ended, in order of play:
+//   "levels":[{"number":0,"name":"Gentle start","result":"completed",
+//              "finish_links":8,"links":2,"stairs":6,"stars":3}, ...]
+// (links at the finish line, null when it was not reached; links at the
+// level's end; the stair steps that took links; the stars), and, when the run
+// measured its memory, "memory":[{"levels":50,"vmrss_kb":91234}, ...].
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/core/GameEvents.h"
 
@@ -41,18 +49,42 @@ class PlayReport {
   // What happened in one line for a run's standard output, or "" when no level was played.
   std::string Describe(double seconds) const;
 
+  // Player 1's links as it crossed the finish line of the level being played.
+  void SetFinishLinks(long long links);
+  // The stars of the level that ended last (the game's count at its end).
+  void SetLastLevelStars(int stars);
+  // The run's resident memory after `levels` levels had ended.
+  void AddMemorySample(std::size_t levels, long long residentKb);
+
   std::size_t eventCount() const { return m_events; }
+  // Levels that have ended, completed or failed.
+  std::size_t levelsEnded() const { return m_played.size(); }
   // The last level played has ended (completed or failed).
   bool levelEnded() const { return m_result != "unfinished"; }
   const std::string& result() const { return m_result; }
 
  private:
+  std::string LevelsPlayed() const;  // the summary's list of levels, "" before any ended
+
   std::string m_lines;
   std::size_t m_events = 0;
   std::optional<long long> m_levelNumber;
   std::string m_levelName;
   std::string m_result = "unfinished";
   std::optional<long long> m_links;  // player 1's links, as the last event said
+  // The level being played and those that have ended.
+  struct LevelPlayed {
+    std::optional<long long> number;
+    std::string name;
+    std::string result;
+    std::optional<long long> finishLinks;
+    std::optional<long long> links;
+    int stairs = 0;
+    int stars = 0;
+  };
+  LevelPlayed m_playing;
+  std::vector<LevelPlayed> m_played;
+  std::vector<std::pair<std::size_t, long long>> m_memory;
 };
 
 }  // namespace app

@@ -48,6 +48,10 @@ TEST(Options, BadInputNamesTheOptionAndTheProblem) {
       {{"--showcase", "--level", "a.json"}, "option --level: plays the game, so it cannot go with --showcase"},
       {{"--enemy", "--demo", "falling-body"}, "option --enemy: plays the game, so it cannot go with --demo"},
       {{"--showcase", "--autoplay"}, "option --autoplay: plays the game, so it cannot go with --showcase"},
+      {{"--autoplay", "--levels"}, "option --levels: missing value"},
+      {{"--autoplay", "--levels", "0"}, "option --levels: '0' is not a whole number of levels (1 or more)"},
+      {{"--autoplay", "--levels", "3x"}, "option --levels: '3x' is not a whole number of levels (1 or more)"},
+      {{"--levels", "3"}, "option --levels: the bot plays the levels, so it needs --autoplay"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
@@ -88,12 +92,20 @@ TEST(Options, TheGameIsTheDefaultAndItsOptionsAreTaken) {
   EXPECT_TRUE(showcase.options.showcase) << "the files of a run go with any scene";
 }
 
+TEST(Options, TheBotPlaysAsManyLevelsAsAsked) {
+  EXPECT_FALSE(ParseOptions({"--autoplay"}).options.levels.has_value()) << "one level, as before";
+  const auto r = ParseOptions({"--headless", "--autoplay", "--levels", "500", "--report", "r.jsonl"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.levels, 500);
+  EXPECT_TRUE(r.options.autoplay);
+}
+
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = app::HelpText();
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE",
-                             "--size WxH", "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE",
-                             "--record FILE", "--showcase", "--demo NAME", "--date YYYY-MM-DD", "--touch",
-                             "--safe-area T,B,L,R", "--help"}) {
+                             "--size WxH", "--level FILE", "--enemy", "--autoplay", "--levels N", "--report FILE",
+                             "--input FILE", "--record FILE", "--showcase", "--demo NAME", "--date YYYY-MM-DD",
+                             "--touch", "--safe-area T,B,L,R", "--help"}) {
     EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
   }
 }

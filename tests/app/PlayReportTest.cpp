@@ -103,6 +103,38 @@ TEST(PlayReport, TheLevelsEndGivesTheResultAndALaterLevelStartsAfresh) {
   EXPECT_EQ(PlayReport().Describe(1.0), "") << "no level, nothing to say";
 }
 
+// A run of several levels: each one that ended, in order, with the stair
+// steps that took player 1's links (not the enemy's, not a blocker's), the
+// links at the finish and at the end, and the stars; a level still running
+// is not listed.
+TEST(PlayReport, TheSummaryListsEveryLevelThatEnded) {
+  PlayReport report;
+  report.Add(0, 0.0, "level", {{"number", 0LL}, {"name", std::string("Gentle start")}});
+  report.Add(10, 1.0, "links_lost", {{"owner", 1LL}, {"cause", std::string("blocker")}, {"size", 6LL}});
+  report.Add(20, 2.0, "finish", {{"owner", 1LL}});
+  report.SetFinishLinks(6);
+  for (long long size : {5LL, 3LL}) {
+    report.Add(30, 3.0, "links_lost", {{"owner", 1LL}, {"cause", std::string("stair")}, {"size", size}});
+  }
+  report.Add(31, 3.0, "links_lost", {{"owner", 2LL}, {"cause", std::string("stair")}, {"size", 9LL}});
+  report.Add(40, 4.0, "level_end", {{"result", std::string("completed")}, {"links", 3LL}});
+  report.SetLastLevelStars(2);
+  report.AddMemorySample(1, 30000);
+  report.Add(50, 5.0, "level", {{"number", 1LL}, {"name", std::string("S-curves")}});
+  report.Add(60, 6.0, "level_end", {{"result", std::string("failed")}, {"links", 0LL}});
+  report.Add(70, 7.0, "level", {{"number", 1LL}, {"name", std::string("S-curves")}});
+  EXPECT_EQ(report.levelsEnded(), 2u);
+  const std::string summary = report.SummaryLine({80, 8.0, 0});
+  const std::string listed =
+      ",\"levels\":[{\"number\":0,\"name\":\"Gentle start\",\"result\":\"completed\",\"finish_links\":6,"
+      "\"links\":3,\"stairs\":2,\"stars\":2},"
+      "{\"number\":1,\"name\":\"S-curves\",\"result\":\"failed\",\"finish_links\":null,\"links\":0,"
+      "\"stairs\":0,\"stars\":0}],\"memory\":[{\"levels\":1,\"vmrss_kb\":30000}]}\n";
+  ASSERT_GE(summary.size(), listed.size());
+  EXPECT_EQ(summary.substr(summary.size() - listed.size()), listed) << summary;
+  EXPECT_NE(summary.find("\"result\":\"unfinished\""), std::string::npos) << "the last level is still running";
+}
+
 TEST(AtomicFile, ANewFileReplacesTheOldWholeAndAFailureLeavesItAsItWas) {
   test_support::TemporaryFolder folder;
   const std::string path = folder.File("report.json");

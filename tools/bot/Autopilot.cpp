@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/spline/PathFollower.h"
+#include "engine/ui/Button.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +16,7 @@
 #include "game/chain/Player.h"
 #include "game/core/M_Ease.h"
 #include "game/core/M_Level.h"
+#include "tools/bot/GoOnButton.h"
 
 namespace bot {
 
@@ -43,6 +47,20 @@ float Unshape(const engine::Curve& curve, float wanted) {
   }
   return std::copysign(0.5f * (lo + hi), wanted);
 }
+
+// The steering input a joystick value gives, through the ease curves (the
+// sign of 0 counts as +1, as the controller reads it).
+float Shape(const engine::Curve& curve, float value) {
+  if (curve.IsEmpty()) return value;
+  return curve.Evaluate(std::min(1.0f, std::abs(value))) * (value < 0.0f ? -1.0f : 1.0f);
+}
+
+// The inputs the look ahead tries, as joystick values (x right, y up: a push
+// up leans the chain forward).
+constexpr float kTryX[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+constexpr float kTryY[] = {-1.0f, 0.0f, 1.0f};
+// Another input must score this much better than the upright controller's.
+constexpr float kUprightPreference = 0.25f;
 
 engine::Joystick* TheJoystick() {
   game::JoystickController* controller = game::JoystickController::I();
@@ -83,19 +101,118 @@ void Autopilot::LateUpdate() {
   if (!playing) {
     Lift();
     m_haveLean = false;
+    m_lookedAhead = false;
+    m_effective = m_lastInput = Vector2(0.0f);
+    if (goOn) GoOn();
     return;
   }
+  m_button = nullptr;
   if (!m_pressed) {
     Press(*joystick);
     return;
   }
+  game::Player* player = levels->CurrentPlayer.Get();
+  game::LinkContainer* chain = player ? player->linkContainer.Get() : nullptr;
   Vector2 lean;
-  if (!MeasureLean(lean)) return;
+  if (!chain || !MeasureLean(lean)) return;
   const float dt = engine::Time::deltaTime();
   const Vector2 rate = m_haveLean && dt > 0.0f ? (lean - m_lastLean) / dt : Vector2(0.0f);
   m_lastLean = lean;
   m_haveLean = true;
-  Lean(*joystick, Steer(lean, rate));
+  // The bend follows what the joystick wrote into the chain, with the chain's lag.
+  m_effective = look.model.After(m_effective, chain->springRotation, dt);
+  const Vector2 upright = Steer(lean, rate);
+  const Vector2 input = lookAhead ? Choose(*player, *chain, upright) : upright;
+  m_lastInput = input;
+  Lean(*joystick, input);
+}
+
+// The best of the tried inputs and the upright controller's, by the look
+// ahead's score; the upright one alone when nothing lies within reach.
+Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, const Vector2& upright) {
+  m_lookedAhead = false;
+  m_expectedLoss = 0;
+  engine::PathFollower* follower = player.pathFollower.Get();
+  game::Level* level = game::M_Level::I()->CurrentLevel.Get();
+  if (!follower || !level || chain.size < 1) return upright;
+  look.Gather(&level->gameObject(), engine::Time::timeAsDouble());
+  const engine::Transform& frame = player.transform();
+  const float speed = std::max(follower->speed(), 0.0f);
+  const float height = ChainModel::kLinkSpacing * static_cast<float>(chain.size);
+  const float reach = speed * LookAhead::kHorizon + height + 2.0f;
+  if (look.BoxesNear(frame.position(), frame.forward(), reach) == 0) return upright;
+
+  m_now.size = std::min(chain.size, static_cast<int>(chain.links.size()));
+  m_now.centres.clear();
+  for (int i = 0; i < m_now.size; ++i) {
+    const game::Link* link = chain.links[static_cast<std::size_t>(i)].Get();
+    if (!link) {
+      m_now.size = i;
+      break;
+    }
+    const Vector3 d = link->transform().TransformPoint(Vector3(0.0f, ChainModel::kCentreHeight, 0.0f)) - frame.position();
+    m_now.centres.emplace_back(glm::dot(d, frame.right()), glm::dot(d, frame.up()), glm::dot(d, frame.forward()));
+  }
+  m_now.effectiveInput = m_effective;
+  m_now.speed = speed;
+  look.model.ReadWeights(m_now.size);
+  look.Prepare(m_now, *follower);
+  m_lookedAhead = true;
+
+  Vector2 best = upright;
+  float bestScore = look.Score(m_now, upright, m_lastInput) - kUprightPreference;
+  const game::M_Ease* ease = game::M_Ease::I();
+  for (float x : kTryX) {
+    for (float y : kTryY) {
+      // The joystick shortens a push beyond its rim to length 1, and the
+      // chain's y runs the other way from the joystick's.
+      const Vector2 push = Vector2(x, y) / std::max(1.0f, glm::length(Vector2(x, y)));
+      const Vector2 input =
+          ease ? Vector2(Shape(ease->joystickEaseX, push.x), -Shape(ease->joystickEaseY, push.y)) : Vector2(push.x, -push.y);
+      const float score = look.Score(m_now, input, m_lastInput);
+      if (score < bestScore) {
+        bestScore = score;
+        best = input;
+      }
+    }
+  }
+  if (!look.anyCost()) return upright;
+  m_expectedLoss = look.LinksLost(m_now, best);
+  return best;
+}
+
+// Waits until a button to go on has been pressable for kButtonWait, then taps it.
+void Autopilot::GoOn() {
+  engine::UiEventSystem* ui = engine::UiEventSystem::Current();
+  engine::InputSystem* input = engine::InputSystem::Current();
+  if (!ui) return;
+  const float dt = engine::Time::unscaledDeltaTime();
+  if (m_tapDown) {
+    m_tapHeld += dt;
+    if (m_tapHeld < kTapTime) return;
+    if (input) input->state().FingerUp(tapFingerId, m_tapPoint);
+    ui->InjectPointerUp(tapFingerId, m_tapPoint);
+    m_tapDown = false;
+    m_button = nullptr;
+    ++m_buttonsPressed;
+    return;
+  }
+  engine::Button* button = GoOnButton();
+  if (button != m_button.Get()) {
+    m_button = button;
+    m_buttonShown = 0.0f;
+    return;
+  }
+  if (!button) return;
+  m_buttonShown += dt;
+  if (m_buttonShown < kButtonWait) return;
+  const engine::RectTransform* rect = button->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  m_tapPoint = glm::round(rect->screenRect().center());
+  if (input) input->state().FingerDown(tapFingerId, m_tapPoint);
+  ui->InjectPointerDown(tapFingerId, m_tapPoint);
+  m_tapDown = true;
+  m_tapHeld = 0.0f;
 }
 
 void Autopilot::OnDisable() { Lift(); }
