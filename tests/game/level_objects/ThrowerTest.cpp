@@ -103,6 +103,25 @@ TEST_F(Throwers, ThrowAtTheirRhythm) {
   }
 }
 
+// Switched off, a thrower stops; switched on again, it starts over with its offset.
+TEST_F(Throwers, AThrowerSwitchedOnAgainThrowsAgain) {
+  BulletThrowerSettings s;
+  s.offset = 0.5f;
+  s.timeBetween = 1.0f;
+  s.pitch = 80.0f;
+  StartLevel(ThrowerLevel(s, 1.0f));
+  ASSERT_NE(FirstThrow(), nullptr);
+  GameObject& object = thrower().gameObject();
+  object.SetActive(false);
+  Seconds(2.0);
+  EXPECT_TRUE(Bullets().empty()) << "none thrown while it is off";
+  object.SetActive(true);
+  const double on = engine.time().time;
+  Bullet* next = FirstThrow();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NEAR(engine.time().time - on, 0.5, 1e-6);
+}
+
 // The lob's forward speed falls by `gravity` each second, from 10.5 through
 // zero at 0.21 s to -12.25 at 0.455 s, when the bullet goes. A straight shot
 // keeps its launch velocity, even against gravity; both tumble.
