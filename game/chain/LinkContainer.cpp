@@ -165,7 +165,11 @@ void FadeToDeathColor(Link& link, const M_Color& colors) {
 // Engine callbacks
 
 void LinkContainer::Awake() {
-  RegisterInvokable("AddPart", [this] { AddPart(); });
+  // The delayed additions run outside their caller's scope: they name its cause again.
+  RegisterInvokable("AddPart", [this] {
+    GameEvents::Cause cause(m_loopCause);
+    AddPart();
+  });
   CacheLinks();
   OrderLinks();
 }
@@ -293,6 +297,7 @@ void LinkContainer::AddPart(int count) {
 }
 
 void LinkContainer::AddPartLoop(int count) {
+  m_loopCause = GameEvents::CurrentCause();
   for (int k = 0; k < count; ++k) Invoke("AddPart", kGrowthInterval * static_cast<float>(k + 1));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/chain/Link.h"
@@ -54,6 +55,7 @@ class LinkContainer : public engine::Component {
 
  private:
   int m_struckLink = -1;  // the link a loss started from, for the run report
+  std::string m_loopCause;  // what asked for the additions AddPartLoop scheduled, for the run report
   // The common step of every loss; true when the link was the base and is destroyed.
   bool DetachLink(Link& link);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "game/chain/LinkContainer.h"
 #include "game/core/M_Container.h"
+#include "game/level_objects/Bullet.h"
 
 namespace game {
 
@@ -13,6 +14,14 @@ LinkContainer* M_Prefabs::GetLinkContainer() const {
     return nullptr;
   }
   return engine::Instantiate(linkContainerPrefab);
+}
+
+Bullet* M_Prefabs::GetBullet() const {
+  if (!bulletPrefab) {
+    engine::Log("M_Prefabs: bulletPrefab is not set; no bullet can be thrown");
+    return nullptr;
+  }
+  return engine::Instantiate(bulletPrefab);
 }
 
 LevelObject* M_Prefabs::GetPrefab(LevelObject::Type type) const {
