@@ -18,6 +18,8 @@
 #include "game/core/Container.h"
 #include "game/core/M_Container.h"
 #include "game/level_objects/FinishCollider.h"
+#include "game/level_objects/BulletThrowerLook.h"
+#include "game/level_objects/GongLook.h"
 #include "game/level_objects/ObjectBuilds.h"
 #include "game/level_objects/RoadPart.h"
 #include "game/level_objects/Stair.h"
@@ -79,7 +81,8 @@ std::shared_ptr<Mesh> RoadMesh(const engine::RoadSpline& spline, float width) {
 std::shared_ptr<engine::Material> BoxPaint();
 
 bool IsKnownObject(const std::string& kind) {
-  return kind == "example" || kind == "blocker" || kind == "link" || kind == "star";
+  return kind == "example" || kind == "blocker" || kind == "link" || kind == "star" || kind == "gong" ||
+         kind == "thrower";
 }
 
 std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level) {
@@ -279,6 +282,25 @@ void BuildObject(Transform& objects, const ObjectPlacement& placement, const Lev
     game::BuildCollectableLink(&objects, at, turn, {fields.Integer("count"), fields.Integer("phase")});
   } else if (placement.kind == "star") {
     game::BuildStarCollectable(&objects, at, turn, fields.Integer("phase"));
+  } else if (placement.kind == "gong") {
+    game::GongLook look;
+    look.discRadius = static_cast<float>(fields.Number("radius"));
+    look.frameWidth = std::max(look.frameWidth, 2.0f * look.discRadius + 0.7f);
+    look.frameHeight = std::max(look.frameHeight, look.discHeight + look.discRadius + 0.4f);
+    game::BuildGong(&objects, at, turn, fields.Integer("count"), look);
+  } else if (placement.kind == "thrower") {
+    game::BulletThrowerSettings settings;
+    settings.lob = fields.Flag("lob");
+    settings.offset = static_cast<float>(fields.Number("start"));
+    settings.timeBetween = static_cast<float>(fields.Number("every"));
+    settings.height = static_cast<float>(fields.Number("height"));
+    settings.gravity = static_cast<float>(fields.Number("gravity"));
+    settings.range = static_cast<float>(fields.Number("range"));
+    settings.pitch = static_cast<float>(fields.Number("pitch"));
+    game::BulletThrowerLook look;
+    look.aimHeight = static_cast<float>(fields.Number("mount"));
+    const Quaternion facing = turn * engine::AngleAxis(static_cast<float>(fields.Number("turn")), Vector3(0, 1, 0));
+    game::BuildBulletThrower(&objects, at, facing, settings, look);
   } else {
     const Vector3 size = fields.Has("size") ? fields.Vector("size") : Vector3(1.0f);
     GameObject& go = BuildExample(&objects, size, parts.box);

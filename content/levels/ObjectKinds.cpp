@@ -160,6 +160,31 @@ ObjectKindRegistry MakeBuiltInKinds() {
   kinds.Register({"star", {IntegerField("phase", 0, 20, 0)}, false, {}, [](const ObjectFields&) {
                     return Sphere(0.5f, 1.6f);
                   }});
+  // A gong hanging in a frame over the road: the first strike by a chain
+  // gives it `count` links, one every 0.1 s, and knocks the disc away.
+  kinds.Register({"gong",
+                  {IntegerField("count", 0, 25, 5), NumberField("radius", 0.3, 2, "m", 0.9)},
+                  false,
+                  {},
+                  [](const ObjectFields& fields) {
+                    const float r = static_cast<float>(fields.Number("radius"));
+                    return Footprint{-r, r, -0.1f, 0.1f, 1.6f - r, 1.6f + r, false};
+                  }});
+  // A cannon on a stand that throws a bullet at its rhythm; a bullet through
+  // a chain takes the struck link and all above it. `turn` 180 faces the
+  // oncoming chains; 90 throws across the road to the right.
+  kinds.Register({"thrower",
+                  {FlagField("lob", false), NumberField("start", 0, 30, "s", 0.0),
+                   NumberField("every", 0.2, 30, "s", 1.0), NumberField("height", 0.5, 30, "m", 7.0),
+                   NumberField("gravity", 1, 500, "m/s2", 50.0), NumberField("range", 0, 100, "m", 15.0),
+                   NumberField("pitch", -45, 80, "degrees", 0.0), NumberField("turn", -180, 180, "degrees", 180.0),
+                   NumberField("mount", 0.3, 6, "m", 2.0)},
+                  false,
+                  {},
+                  [](const ObjectFields& fields) {
+                    const float top = static_cast<float>(fields.Number("mount")) + 0.4f;
+                    return Footprint{-0.45f, 0.45f, -0.45f, 0.45f, 0.0f, top, false};
+                  }});
   return kinds;
 }
 

@@ -33,6 +33,7 @@
 #include "game/core/M_References.h"
 #include "game/core/M_Screen.h"
 #include "game/core/SplashScreen.h"
+#include "game/level_objects/BulletThrowerLook.h"
 #include "game/economy/M_Earning.h"
 #include "game/economy/M_Star.h"
 #include "game/menus/M_Haptic.h"
@@ -163,7 +164,9 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   SetUpLogic(Manager<game::M_Logic>(), settings);
   SetUpEase(Manager<game::M_Ease>());
   // Cut-off pieces are made from it by the chain's loss operations.
-  Manager<game::M_Prefabs>().linkContainerPrefab = LinkContainerTemplate();
+  game::M_Prefabs& prefabs = Manager<game::M_Prefabs>();
+  prefabs.linkContainerPrefab = LinkContainerTemplate();
+  prefabs.bulletPrefab = game::BulletTemplate();
   game::M_Screen& screen = Manager<game::M_Screen>();
   Manager<game::M_Materials>();
   Manager<game::M_Feedback>();
