@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -151,8 +151,8 @@ Renderer2D::Renderer2D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.program.Build("sprite", kVertex,
-                            (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kFragment).c_str());
+  const std::string fragment = std::string(kDistanceFieldTextGlsl) + kFragment;
+  d.ready = d.program.Build("sprite", device.Api(), kVertex, fragment.c_str());
   if (!d.ready) return;
   glGenVertexArrays(1, &d.vao);
   glGenBuffers(1, &d.vbo);

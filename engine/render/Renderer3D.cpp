@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-const char* kToonVertex = R"(#version 330 core
+const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,7 +38,7 @@ void main() {
 
 // Three bands (shadow, mid, lit) with soft edges; ambient from sky and ground;
 // a rim that brightens silhouettes; a small highlight on the lit side.
-const char* kToonFragment = R"(#version 330 core
+const char* kToonFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -73,7 +73,7 @@ void main() {
 )";
 
 // Billboards and labels share one vertex format, built on the CPU in world space.
-const char* kDynamicVertex = R"(#version 330 core
+const char* kDynamicVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -195,8 +195,9 @@ Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.toon.Build("toon", kToonVertex, kToonFragment) && d.dynamic.Build("billboard", kDynamicVertex,
-                                   (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kDynamicFragment).c_str());
+  const std::string dynamicFragment = std::string(kDistanceFieldTextGlsl) + kDynamicFragment;
+  d.ready = d.toon.Build("toon", device.Api(), kToonVertex, kToonFragment) &&
+            d.dynamic.Build("billboard", device.Api(), kDynamicVertex, dynamicFragment.c_str());
   if (!d.ready) return;
   d.uModel = d.toon.Uniform("uModel");
   d.uNormalMatrix = d.toon.Uniform("uNormalMatrix");
