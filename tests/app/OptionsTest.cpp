@@ -16,6 +16,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(r.options.screenshotPath, "out.png");
   EXPECT_EQ(r.options.width, 1080);
   EXPECT_EQ(r.options.height, 1920);
+  EXPECT_FALSE(r.options.gles);
+  EXPECT_TRUE(ParseOptions({"--gles", "--screenshot", "out.png"}).options.gles);
   EXPECT_TRUE(ParseOptions({}).ok());
 }
 
@@ -91,7 +93,7 @@ TEST(Options, TheGameIsTheDefaultAndItsOptionsAreTaken) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = app::HelpText();
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE",
-                             "--size WxH", "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE",
+                             "--size WxH", "--gles", "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE",
                              "--record FILE", "--showcase", "--demo NAME", "--help"}) {
     EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
   }
