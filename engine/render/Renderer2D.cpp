@@ -10,6 +10,7 @@
 #include "engine/render/detail/GpuCache.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextLayoutCache.h"
 #include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
@@ -143,7 +144,7 @@ struct Renderer2D::Impl {
   bool ready = false;
   std::vector<float> vertices;
   std::vector<Batch> batches;
-  std::vector<GlyphQuad> glyphs;
+  TextLayoutCache layouts;
   bool masksClean = true;  // no shape marked since Begin / ClearMasks
 };
 
@@ -274,9 +275,8 @@ void Renderer2D::DrawText(const FontAtlas& font, std::string_view text, const Ve
                           const TextStyle& style, const Matrix4& transform, MaskInteraction mask) {
   if (!IsReady() || !font.IsLoaded()) return;
   Impl& d = *m_impl;
-  d.glyphs.clear();
-  font.Layout(text, style, d.glyphs);
-  if (d.glyphs.empty()) return;
+  const std::vector<GlyphQuad>& glyphs = d.layouts.Layout(font, text, style);
+  if (glyphs.empty()) return;
   Batch& batch = BatchFor(&font.AtlasTexture(), ModeOf(mask));
   const std::size_t before = d.vertices.size();
   const Vector4 params(1.0f, font.OutlineEdge(style.outline), 0.0f, 0.0f);
@@ -284,7 +284,7 @@ void Renderer2D::DrawText(const FontAtlas& font, std::string_view text, const Ve
   quad.transform = transform;
   quad.color = style.color;
   quad.size = Vector2(1.0f);
-  for (const GlyphQuad& g : d.glyphs) {
+  for (const GlyphQuad& g : glyphs) {
     AddPiece(quad, position + g.min, position + g.max, g.uvMin, g.uvMax, 1.0f, params, style.outlineColor);
   }
   batch.count += static_cast<GLsizei>((d.vertices.size() - before) / kFloats);
@@ -313,6 +313,7 @@ void Renderer2D::ClearMasks() {
 void Renderer2D::End() {
   m_stats = {};
   Impl& d = *m_impl;
+  d.layouts.EndFrame();
   if (!IsReady() || d.batches.empty()) {
     d.batches.clear();
     d.vertices.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/detail/Gl.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextLayoutCache.h"
 #include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
@@ -185,7 +187,7 @@ struct Renderer3D::Impl {
   Matrix4 viewProjection{1.0f};
   std::vector<Item> items;
   std::vector<float> dynamicVertices;
-  std::vector<GlyphQuad> glyphs;
+  TextLayoutCache layouts;
   std::string lastCameraProblem;
   // Uniform locations of the toon program.
   GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColor = -1;
@@ -283,9 +285,8 @@ void Renderer3D::DrawBillboards(const std::vector<Billboard>& particles, const T
 void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const Matrix4& model, const TextStyle& style) {
   if (!IsReady() || !font.IsLoaded()) return;
   Impl& d = *m_impl;
-  d.glyphs.clear();
-  font.Layout(text, style, d.glyphs);
-  if (d.glyphs.empty()) return;
+  const std::vector<GlyphQuad>& glyphs = d.layouts.Layout(font, text, style);
+  if (glyphs.empty()) return;
   Item item;
   item.kind = Item::Kind::Dynamic;
   item.texture = &font.AtlasTexture();
@@ -294,7 +295,7 @@ void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const M
   item.order = d.items.size();
   item.centre = Vector3(model[3]);
   const float edge = font.OutlineEdge(style.outline);
-  for (const GlyphQuad& g : d.glyphs) {
+  for (const GlyphQuad& g : glyphs) {
     const Vector2 local[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
     const Vector2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
     for (int k : {0, 1, 2, 0, 2, 3}) {
@@ -302,13 +303,14 @@ void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const M
       PushVertex(d.dynamicVertices, world, uvs[k], style.color, style.outlineColor, 1.0f, edge);
     }
   }
-  item.count = static_cast<GLsizei>(d.glyphs.size() * 6);
+  item.count = static_cast<GLsizei>(glyphs.size() * 6);
   d.items.push_back(item);
 }
 
 void Renderer3D::End() {
   m_stats = {};
   Impl& d = *m_impl;
+  d.layouts.EndFrame();
   if (!IsReady()) {
     d.items.clear();
     return;
@@ -327,8 +329,11 @@ void Renderer3D::End() {
     }
     const Vector3 offset = centre - d.camera.position;
     item.distance = glm::dot(offset, offset);
+    if (std::isnan(item.distance)) item.distance = std::numeric_limits<float>::max();  // keeps the order strict
   }
-  std::stable_sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
+  // The submission order breaks every tie, so a plain sort keeps it as a
+  // stable one would, without the temporary buffer stable_sort allocates.
+  std::sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     const bool transparent = a.queue >= kRenderQueueTransparent;
     if (a.distance != b.distance) return transparent ? a.distance > b.distance : a.distance < b.distance;
