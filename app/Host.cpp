@@ -96,6 +96,10 @@ std::string Seconds(double s) {
   return text;
 }
 
+// The drawing API the run asks for: ES 3.0 with --gles (a phone build has
+// nothing else), otherwise the build's own choice.
+GraphicsApi ChosenApi(const Options& o) { return o.gles ? GraphicsApi::OpenGLES30 : DefaultGraphicsApi(); }
+
 }  // namespace
 
 // Declared in the order they must come up; they go down in reverse: the
@@ -180,7 +184,11 @@ void Host::ChooseMode() {
     if (o.headless) Log("Host: --screenshot draws offscreen even in a headless run");
     m_report.mode = HostMode::Screenshot;
     std::string why;
-    if (!p.device.CreateOffscreen(o.width, o.height, 4, &why)) {
+    RenderDeviceSettings offscreen;
+    offscreen.width = o.width;
+    offscreen.height = o.height;
+    offscreen.api = ChosenApi(o);
+    if (!p.device.CreateOffscreen(offscreen, &why)) {
       Log("Host: --screenshot '" + o.screenshotPath + "' needs OpenGL, but " + why + "; nothing was written");
     }
     return;
@@ -193,6 +201,7 @@ void Host::ChooseMode() {
   settings.width = o.width;
   settings.height = o.height;
   settings.vsync = false;  // the host paces frames to the game's own rate
+  settings.api = ChosenApi(o);
   m_report.mode = p.device.CreateWindow(settings) ? HostMode::Window : HostMode::Headless;
   if (m_report.mode == HostMode::Headless) Log("Host: no window could be opened; running headless instead");
 }

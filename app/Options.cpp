@@ -117,6 +117,7 @@ std::string HelpText() {
          "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
          "  --size WxH         window or screenshot size in pixels (default 540x960);\n"
          "                     with --headless, the virtual screen size\n"
+         "  --gles             draw with OpenGL ES 3.0, as the phone does (window or screenshot)\n"
          "  --level FILE       play this level file (assets/levels/*.json format)\n"
          "  --enemy            the two-chain mode: a second chain races yours\n"
          "                     (it steers with the arrow keys)\n"
@@ -167,6 +168,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

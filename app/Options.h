@@ -43,6 +43,7 @@ struct Options {
   int width = 540;             // window size in pixels (portrait by default)
   int height = 960;
   bool sizeGiven = false;      // --size was on the command line (headless runs then use it)
+  bool gles = false;           // draw with OpenGL ES 3.0, as the phone does
   // The scene: the game unless --showcase or --demo NAME (the host checks the name).
   bool showcase = false;
   std::string demo;

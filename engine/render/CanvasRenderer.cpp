@@ -66,9 +66,10 @@ void CanvasRenderer::DrawText(Renderer2D& pass, const FontAtlas& font, const Tex
   pass.DrawText(font, text.text(), at, style, layout.localToScreen);
 }
 
-int CanvasRenderer::Draw(Renderer2D& pass, const FontAtlas& font, SpriteLibrary& sprites) {
+int CanvasRenderer::Draw(Renderer2D& pass, const FontAtlas& font, SpriteLibrary& sprites, CanvasDrawLists& lists) {
   int drawn = 0;
-  for (Graphic* graphic : Canvas::GraphicsInDrawOrder()) {
+  Canvas::GraphicsInDrawOrder(lists.graphics, lists.canvases);
+  for (Graphic* graphic : lists.graphics) {
     if (const auto* image = dynamic_cast<const UiImage*>(graphic)) {
       pass.DrawQuad(ImageQuad(*image, sprites));
       ++drawn;

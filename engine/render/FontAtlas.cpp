@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -83,11 +81,29 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
   return lines;
 }
 
+// Through SDL, which reads a plain file on the desktop and, on a phone, a
+// relative path from the package's own assets (which are no files there).
+// A font is a few hundred kilobytes; anything past 64 MiB is not one.
+constexpr Sint64 kLargestFont = Sint64{64} << 20;
+
 bool ReadFile(const std::string& path, std::vector<unsigned char>& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !data.empty();
+  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  data.clear();
+  unsigned char chunk[16384];
+  std::size_t got = 0;
+  while ((got = SDL_RWread(in, chunk, 1, sizeof chunk)) > 0 && static_cast<Sint64>(data.size()) <= kLargestFont) {
+    data.insert(data.end(), chunk, chunk + got);
+  }
+  SDL_RWclose(in);
+  return !data.empty() && static_cast<Sint64>(data.size()) <= kLargestFont;
+}
+
+bool CanOpen(const std::string& path) {
+  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  SDL_RWclose(in);
+  return true;
 }
 
 }  // namespace
@@ -99,14 +115,19 @@ std::string FontAtlas::BuiltInPath(FontFace face) {
 bool FontAtlas::LoadDefault(int bakeSize, FontFace face) {
   const std::string file = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   std::vector<std::string> candidates;
+#if defined(__ANDROID__)
+  // The package carries the fonts among its assets (docs/android.md).
+  candidates.push_back("fonts/" + file);
+#else
   if (!BuiltInPath(face).empty()) candidates.push_back(BuiltInPath(face));
   if (char* base = SDL_GetBasePath()) {
     candidates.push_back(std::string(base) + "assets/fonts/" + file);
     SDL_free(base);
   }
+#endif
   std::string tried;
   for (const std::string& path : candidates) {
-    if (std::ifstream(path, std::ios::binary)) return Load(path, bakeSize);
+    if (CanOpen(path)) return Load(path, bakeSize);
     tried += (tried.empty() ? "" : ", ") + path;
   }
   Log("FontAtlas: " + file + " not found (tried " + (tried.empty() ? std::string("nothing") : tried) +

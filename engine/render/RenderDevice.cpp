@@ -19,6 +19,7 @@ struct RenderDevice::Impl {
   int width = 0;
   int height = 0;
   int samples = 1;
+  GraphicsApi api = GraphicsApi::OpenGL33Core;
   // Offscreen: draw into `drawFbo` (multisampled when samples > 1), resolved
   // into `resolveFbo` for reading back. Single-sampled, they are the same.
   GLuint drawFbo = 0;
@@ -35,6 +36,7 @@ struct RenderDevice::Impl {
     offscreen = false;
     width = height = 0;
     samples = 1;
+    api = GraphicsApi::OpenGL33Core;
     drawFbo = resolveFbo = colorRb = depthRb = resolveRb = 0;
   }
 };
@@ -65,11 +67,12 @@ bool InvisibleDriver() {
   return name == "offscreen" || name == "dummy";
 }
 
-void RequestCoreContext(int samples) {
+void RequestContext(GraphicsApi api, int samples) {
   SDL_GL_ResetAttributes();
+  const bool es = api == GraphicsApi::OpenGLES30;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -77,7 +80,61 @@ void RequestCoreContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
+// ES reads no pixels straight from a multisampled window (desktop GL
+// resolves them on the way): its back buffer is first blitted into a
+// single-sampled copy of the same format, as ES's blit asks. No copy is made
+// (fbo 0) on desktop GL or when the window has no samples.
+struct WindowResolve {
+  GLuint fbo = 0;
+  GLuint rb = 0;
+};
+
+WindowResolve ResolveWindow(GraphicsApi api, int w, int h) {
+  WindowResolve r;
+  if (api != GraphicsApi::OpenGLES30) return r;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint sampleBuffers = 0, alphaBits = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);  // ES still answers this one; core GL does not
+  if (sampleBuffers == 0) return r;
+  glGenFramebuffers(1, &r.fbo);
+  glGenRenderbuffers(1, &r.rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, r.rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.fbo);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.rb);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return r;
+}
+
 }  // namespace
+
+GraphicsApi DefaultGraphicsApi() {
+#if defined(SWAYSTACK_GLES_ONLY)
+  return GraphicsApi::OpenGLES30;
+#else
+  return GraphicsApi::OpenGL33Core;
+#endif
+}
+
+bool GraphicsApiBuiltIn(GraphicsApi api) {
+#if defined(SWAYSTACK_GLES_ONLY)
+  return api == GraphicsApi::OpenGLES30;
+#else
+  return api == GraphicsApi::OpenGL33Core || api == GraphicsApi::OpenGLES30;
+#endif
+}
+
+const char* GraphicsApiName(GraphicsApi api) {
+  switch (api) {
+    case GraphicsApi::OpenGL33Core: return "OpenGL 3.3 core";
+    case GraphicsApi::OpenGLES30: return "OpenGL ES 3.0";
+  }
+  return "an unknown API";
+}
 
 RenderDevice::RenderDevice() : m_impl(std::make_unique<Impl>()) {}
 
@@ -92,6 +149,10 @@ bool RenderDevice::CreateOffscreen(int width, int height, int samples, std::stri
   settings.width = width;
   settings.height = height;
   settings.samples = samples;
+  return CreateContext(settings, true, failure);
+}
+
+bool RenderDevice::CreateOffscreen(const RenderDeviceSettings& settings, std::string* failure) {
   return CreateContext(settings, true, failure);
 }
 
@@ -110,6 +171,10 @@ bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offs
   if (settings.width <= 0 || settings.height <= 0 || settings.width > 16384 || settings.height > 16384) {
     return fail("size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + " is not usable");
   }
+  if (!GraphicsApiBuiltIn(settings.api)) {
+    return fail(std::string(GraphicsApiName(settings.api)) + " is not built into this game (it draws with " +
+                GraphicsApiName(DefaultGraphicsApi()) + ")");
+  }
   Impl& d = *m_impl;
   if (!StartVideo(offscreen)) return fail(std::string("no video driver (") + SDL_GetError() + ")");
   d.videoStarted = true;
@@ -124,15 +189,18 @@ bool RenderDevice::CreateContext(const RenderDeviceSettings& settings, bool offs
   if (!offscreen && settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const int w = offscreen ? 16 : settings.width;
   const int h = offscreen ? 16 : settings.height;
-  RequestCoreContext(windowSamples);
+  RequestContext(settings.api, windowSamples);
   d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (d.window == nullptr && windowSamples > 1) {
-    RequestCoreContext(1);  // some drivers refuse multisampled windows
+    RequestContext(settings.api, 1);  // some drivers refuse multisampled windows
     d.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   }
   if (d.window != nullptr) d.context = SDL_GL_CreateContext(d.window);
-  if (d.context == nullptr) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+  if (d.context == nullptr) {
+    return fail(std::string("no ") + GraphicsApiName(settings.api) + " context (" + SDL_GetError() + ")");
+  }
   SDL_GL_MakeCurrent(d.window, d.context);
+  d.api = settings.api;
   d.offscreen = offscreen;
   d.width = settings.width;
   d.height = settings.height;
@@ -190,6 +258,7 @@ void RenderDevice::Shutdown() {
 
 bool RenderDevice::IsReady() const { return m_impl->context != nullptr; }
 bool RenderDevice::IsOffscreen() const { return m_impl->offscreen; }
+GraphicsApi RenderDevice::Api() const { return m_impl->api; }
 
 int RenderDevice::Width() const {
   if (m_impl->context == nullptr) return 0;
@@ -229,7 +298,7 @@ void RenderDevice::BeginFrame(const Color& clear) {
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glClearDepth(1.0);
+  // The depth clear value stays GL's default of 1 (glClearDepth is not in ES).
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
@@ -269,11 +338,16 @@ Image RenderDevice::ReadPixels() {
   }
   Image image(w, h);
   std::vector<std::uint8_t> rows(image.Pixels().size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.offscreen ? d.resolveFbo : 0);
-  if (!d.offscreen) glReadBuffer(GL_BACK);
+  const WindowResolve resolve = d.offscreen ? WindowResolve{} : ResolveWindow(d.api, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.offscreen ? d.resolveFbo : resolve.fbo);
+  if (!d.offscreen && resolve.fbo == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.offscreen ? d.drawFbo : 0);
+  if (resolve.fbo != 0) {
+    glDeleteFramebuffers(1, &resolve.fbo);
+    glDeleteRenderbuffers(1, &resolve.rb);
+  }
   // GL hands back the bottom row first; images keep the top row first.
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   auto& out = image.MutablePixels();

@@ -90,7 +90,7 @@ void RenderSystem::Draw() {
   }
   m_2d.Begin();
   DrawSpriteLayer(size);
-  m_stats.graphics = CanvasRenderer::Draw(m_2d, m_font, m_sprites);
+  m_stats.graphics = CanvasRenderer::Draw(m_2d, m_font, m_sprites, m_canvasLists);
   m_2d.End();
   m_stats.drawCalls = m_3d.Stats().drawCalls + m_2d.Stats().drawCalls;
   m_stats.triangles = m_3d.Stats().triangles + m_2d.Stats().triangles;
@@ -137,10 +137,17 @@ void RenderSystem::DrawSpriteLayer(const Vector2& screenSize) {
   for (SpriteMask* mask : EnabledList<SpriteMask>::Items()) {
     m_2d.PushMask(SpriteQuad(mask->transform(), mask->size(), m_sprites.Find(mask->sprite()), layer));
   }
-  m_spriteOrder = EnabledList<SpriteRenderer>::Items();
-  std::stable_sort(m_spriteOrder.begin(), m_spriteOrder.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    return a->sortingOrder() < b->sortingOrder();
-  });
+  // By sorting order, ties in enabling order: an insertion sort, stable like
+  // std::stable_sort but without its temporary buffer (a frame allocates nothing).
+  m_spriteOrder.assign(EnabledList<SpriteRenderer>::Items().begin(), EnabledList<SpriteRenderer>::Items().end());
+  for (std::size_t i = 1; i < m_spriteOrder.size(); ++i) {
+    SpriteRenderer* sprite = m_spriteOrder[i];
+    std::size_t j = i;
+    for (; j > 0 && sprite->sortingOrder() < m_spriteOrder[j - 1]->sortingOrder(); --j) {
+      m_spriteOrder[j] = m_spriteOrder[j - 1];
+    }
+    m_spriteOrder[j] = sprite;
+  }
   for (const SpriteRenderer* sprite : m_spriteOrder) {
     Quad2D quad = SpriteQuad(sprite->transform(), sprite->size(), m_sprites.Find(sprite->sprite()), layer);
     quad.color = sprite->color();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer2D.h"
@@ -100,6 +101,7 @@ class RenderSystem : public EngineSystem {
   RenderSystemStats m_stats;
   std::vector<Billboard> m_billboards;  // scratch lists, kept to spare a frame's allocations
   std::vector<SpriteRenderer*> m_spriteOrder;
+  CanvasDrawLists m_canvasLists;
   Image m_captured;
   bool m_captureNext = false;
   bool m_warnedNoCamera = false;

@@ -10,13 +10,14 @@
 #include "engine/render/detail/GpuCache.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextLayoutCache.h"
 #include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -143,7 +144,7 @@ struct Renderer2D::Impl {
   bool ready = false;
   std::vector<float> vertices;
   std::vector<Batch> batches;
-  std::vector<GlyphQuad> glyphs;
+  TextLayoutCache layouts;
   bool masksClean = true;  // no shape marked since Begin / ClearMasks
 };
 
@@ -151,8 +152,8 @@ Renderer2D::Renderer2D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.program.Build("sprite", kVertex,
-                            (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kFragment).c_str());
+  const std::string fragment = std::string(kDistanceFieldTextGlsl) + kFragment;
+  d.ready = d.program.Build("sprite", device.Api(), kVertex, fragment.c_str());
   if (!d.ready) return;
   glGenVertexArrays(1, &d.vao);
   glGenBuffers(1, &d.vbo);
@@ -274,9 +275,8 @@ void Renderer2D::DrawText(const FontAtlas& font, std::string_view text, const Ve
                           const TextStyle& style, const Matrix4& transform, MaskInteraction mask) {
   if (!IsReady() || !font.IsLoaded()) return;
   Impl& d = *m_impl;
-  d.glyphs.clear();
-  font.Layout(text, style, d.glyphs);
-  if (d.glyphs.empty()) return;
+  const std::vector<GlyphQuad>& glyphs = d.layouts.Layout(font, text, style);
+  if (glyphs.empty()) return;
   Batch& batch = BatchFor(&font.AtlasTexture(), ModeOf(mask));
   const std::size_t before = d.vertices.size();
   const Vector4 params(1.0f, font.OutlineEdge(style.outline), 0.0f, 0.0f);
@@ -284,7 +284,7 @@ void Renderer2D::DrawText(const FontAtlas& font, std::string_view text, const Ve
   quad.transform = transform;
   quad.color = style.color;
   quad.size = Vector2(1.0f);
-  for (const GlyphQuad& g : d.glyphs) {
+  for (const GlyphQuad& g : glyphs) {
     AddPiece(quad, position + g.min, position + g.max, g.uvMin, g.uvMax, 1.0f, params, style.outlineColor);
   }
   batch.count += static_cast<GLsizei>((d.vertices.size() - before) / kFloats);
@@ -313,6 +313,7 @@ void Renderer2D::ClearMasks() {
 void Renderer2D::End() {
   m_stats = {};
   Impl& d = *m_impl;
+  d.layouts.EndFrame();
   if (!IsReady() || d.batches.empty()) {
     d.batches.clear();
     d.vertices.clear();

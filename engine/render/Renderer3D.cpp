@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/detail/Gl.h"
@@ -10,13 +11,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/TextLayoutCache.h"
 #include "engine/render/detail/TextShading.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 
-const char* kToonVertex = R"(#version 330 core
+const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,7 +40,7 @@ void main() {
 
 // Three bands (shadow, mid, lit) with soft edges; ambient from sky and ground;
 // a rim that brightens silhouettes; a small highlight on the lit side.
-const char* kToonFragment = R"(#version 330 core
+const char* kToonFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -73,7 +75,7 @@ void main() {
 )";
 
 // Billboards and labels share one vertex format, built on the CPU in world space.
-const char* kDynamicVertex = R"(#version 330 core
+const char* kDynamicVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -185,7 +187,7 @@ struct Renderer3D::Impl {
   Matrix4 viewProjection{1.0f};
   std::vector<Item> items;
   std::vector<float> dynamicVertices;
-  std::vector<GlyphQuad> glyphs;
+  TextLayoutCache layouts;
   std::string lastCameraProblem;
   // Uniform locations of the toon program.
   GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColor = -1;
@@ -195,8 +197,9 @@ Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::mak
   if (!device.IsReady()) return;
   device.MakeCurrent();
   Impl& d = *m_impl;
-  d.ready = d.toon.Build("toon", kToonVertex, kToonFragment) && d.dynamic.Build("billboard", kDynamicVertex,
-                                   (std::string("#version 330 core\n") + kDistanceFieldTextGlsl + kDynamicFragment).c_str());
+  const std::string dynamicFragment = std::string(kDistanceFieldTextGlsl) + kDynamicFragment;
+  d.ready = d.toon.Build("toon", device.Api(), kToonVertex, kToonFragment) &&
+            d.dynamic.Build("billboard", device.Api(), kDynamicVertex, dynamicFragment.c_str());
   if (!d.ready) return;
   d.uModel = d.toon.Uniform("uModel");
   d.uNormalMatrix = d.toon.Uniform("uNormalMatrix");
@@ -282,9 +285,8 @@ void Renderer3D::DrawBillboards(const std::vector<Billboard>& particles, const T
 void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const Matrix4& model, const TextStyle& style) {
   if (!IsReady() || !font.IsLoaded()) return;
   Impl& d = *m_impl;
-  d.glyphs.clear();
-  font.Layout(text, style, d.glyphs);
-  if (d.glyphs.empty()) return;
+  const std::vector<GlyphQuad>& glyphs = d.layouts.Layout(font, text, style);
+  if (glyphs.empty()) return;
   Item item;
   item.kind = Item::Kind::Dynamic;
   item.texture = &font.AtlasTexture();
@@ -293,7 +295,7 @@ void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const M
   item.order = d.items.size();
   item.centre = Vector3(model[3]);
   const float edge = font.OutlineEdge(style.outline);
-  for (const GlyphQuad& g : d.glyphs) {
+  for (const GlyphQuad& g : glyphs) {
     const Vector2 local[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
     const Vector2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
     for (int k : {0, 1, 2, 0, 2, 3}) {
@@ -301,13 +303,14 @@ void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const M
       PushVertex(d.dynamicVertices, world, uvs[k], style.color, style.outlineColor, 1.0f, edge);
     }
   }
-  item.count = static_cast<GLsizei>(d.glyphs.size() * 6);
+  item.count = static_cast<GLsizei>(glyphs.size() * 6);
   d.items.push_back(item);
 }
 
 void Renderer3D::End() {
   m_stats = {};
   Impl& d = *m_impl;
+  d.layouts.EndFrame();
   if (!IsReady()) {
     d.items.clear();
     return;
@@ -326,8 +329,11 @@ void Renderer3D::End() {
     }
     const Vector3 offset = centre - d.camera.position;
     item.distance = glm::dot(offset, offset);
+    if (std::isnan(item.distance)) item.distance = std::numeric_limits<float>::max();  // keeps the order strict
   }
-  std::stable_sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
+  // The submission order breaks every tie, so a plain sort keeps it as a
+  // stable one would, without the temporary buffer stable_sort allocates.
+  std::sort(d.items.begin(), d.items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     const bool transparent = a.queue >= kRenderQueueTransparent;
     if (a.distance != b.distance) return transparent ? a.distance > b.distance : a.distance < b.distance;

@@ -163,30 +163,34 @@ TEST_F(HostTest, HeadlessNeedsNoVideoAndNoDisplayFallsBackToHeadless) {
   EXPECT_NE(run.output.find("swaystack: headless run, 5 frames"), std::string::npos) << run.output;
 }
 
+// On desktop GL and, with --gles, on OpenGL ES 3.0 as the phone draws.
 TEST_F(HostTest, AScreenshotRunWritesTheLastFrameAsAPng) {
-  const std::string picture = folder + "/shot.png";
-  const RunResult run = Swaystack("--showcase --screenshot '" + picture + "' --frames 96 " + Prefs());
-  ASSERT_EQ(run.code, 0) << run.output;
-  EXPECT_NE(run.output.find("swaystack: screenshot run, 96 frames (0.800 s of game time at 120 fps), seed 1, "
-                            "540 x 960 screen"),
-            std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("draw calls in the last frame, picture written to " + picture), std::string::npos)
-      << run.output;
-  const engine::Image shot = engine::PngReader::Read(picture);
-  ASSERT_EQ(shot.Width(), 540);
-  ASSERT_EQ(shot.Height(), 960);
-  // The same frame as the golden test's reference, within its tolerance.
-  const engine::Image golden = engine::PngReader::Read(SWAYSTACK_GOLDEN_PICTURE);
-  ASSERT_EQ(golden.Width(), 540);
-  int differing = 0;
-  for (int y = 0; y < 960; ++y) {
-    for (int x = 0; x < 540; ++x) {
-      const engine::Color32 a = shot.At(x, y), b = golden.At(x, y);
-      differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24 ? 1 : 0;
+  for (const std::string api : {"", "--gles "}) {
+    SCOPED_TRACE(api);
+    const std::string picture = folder + "/shot.png";
+    const RunResult run = Swaystack(api + "--showcase --screenshot '" + picture + "' --frames 96 " + Prefs());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("swaystack: screenshot run, 96 frames (0.800 s of game time at 120 fps), seed 1, "
+                              "540 x 960 screen"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("draw calls in the last frame, picture written to " + picture), std::string::npos)
+        << run.output;
+    const engine::Image shot = engine::PngReader::Read(picture);
+    ASSERT_EQ(shot.Width(), 540);
+    ASSERT_EQ(shot.Height(), 960);
+    // The same frame as the golden test's reference, within its tolerance.
+    const engine::Image golden = engine::PngReader::Read(SWAYSTACK_GOLDEN_PICTURE);
+    ASSERT_EQ(golden.Width(), 540);
+    int differing = 0;
+    for (int y = 0; y < 960; ++y) {
+      for (int x = 0; x < 540; ++x) {
+        const engine::Color32 a = shot.At(x, y), b = golden.At(x, y);
+        differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24 ? 1 : 0;
+      }
     }
+    EXPECT_LE(differing, 540 * 960 / 200);
   }
-  EXPECT_LE(differing, 540 * 960 / 200);
 }
 
 TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
@@ -305,9 +309,9 @@ TEST_F(HostTest, HelpListsEveryOptionAndBadOptionsAreRefused) {
   const RunResult help = Swaystack("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE", "--size WxH",
-                             "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE", "--record FILE",
-                             "--showcase", "--demo NAME", "--date YYYY-MM-DD", "--touch", "--safe-area T,B,L,R",
-                             "--help", "  falling-body: "}) {
+                             "--gles", "--level FILE", "--enemy", "--autoplay", "--report FILE", "--input FILE",
+                             "--record FILE", "--showcase", "--demo NAME", "--date YYYY-MM-DD", "--touch",
+                             "--safe-area T,B,L,R", "--help", "  falling-body: "}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const RunResult bad = Swaystack("--fast");

@@ -16,6 +16,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(r.options.screenshotPath, "out.png");
   EXPECT_EQ(r.options.width, 1080);
   EXPECT_EQ(r.options.height, 1920);
+  EXPECT_FALSE(r.options.gles);
+  EXPECT_TRUE(ParseOptions({"--gles", "--screenshot", "out.png"}).options.gles);
   EXPECT_TRUE(ParseOptions({}).ok());
 }
 
@@ -103,9 +105,9 @@ TEST(Options, TheBotPlaysAsManyLevelsAsAsked) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = app::HelpText();
   for (const char* option : {"--headless", "--frames N", "--seed N", "--prefs FILE", "--screenshot FILE",
-                             "--size WxH", "--level FILE", "--enemy", "--autoplay", "--levels N", "--report FILE",
-                             "--input FILE", "--record FILE", "--showcase", "--demo NAME", "--date YYYY-MM-DD",
-                             "--touch", "--safe-area T,B,L,R", "--help"}) {
+                             "--size WxH", "--gles", "--level FILE", "--enemy", "--autoplay", "--levels N",
+                             "--report FILE", "--input FILE", "--record FILE", "--showcase", "--demo NAME",
+                             "--date YYYY-MM-DD", "--touch", "--safe-area T,B,L,R", "--help"}) {
     EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
   }
 }

@@ -69,7 +69,8 @@ void GpuCache::Upload(MeshEntry& entry, const Mesh& mesh) {
     glBindVertexArray(entry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
   }
-  std::vector<float> data;
+  std::vector<float>& data = m_vertices;
+  data.clear();
   data.reserve(mesh.positions.size() * kFloatsPerVertex);
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
     const Vector3& p = mesh.positions[i];

@@ -4,6 +4,7 @@
 // .cpp files only.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/detail/Gl.h"
@@ -63,6 +64,9 @@ class GpuCache {
   std::unordered_map<std::uint64_t, std::uint64_t> m_reported;
   GLuint m_white = 0;
   std::uint64_t m_frame = 1;
+  // Interleaved vertices of the mesh being uploaded, kept so that a mesh
+  // bent every frame (a chain's skin) uploads without allocating.
+  std::vector<float> m_vertices;
 };
 
 }  // namespace engine

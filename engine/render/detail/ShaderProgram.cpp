@@ -14,9 +14,10 @@ std::string FirstLine(std::string text) {
   return text;
 }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* header, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {header, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -36,10 +37,22 @@ ShaderProgram::~ShaderProgram() {
   if (m_program != 0) glDeleteProgram(m_program);
 }
 
-bool ShaderProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+const char* ShaderProgram::ShaderHeader(GraphicsApi api) {
+  if (api == GraphicsApi::OpenGLES30) {
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision mediump sampler2D;\n";
+  }
+  return "#version 330 core\n";
+}
+
+bool ShaderProgram::Build(const std::string& name, GraphicsApi api, const char* vertexSource,
+                          const char* fragmentSource) {
   std::string error;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+  const char* header = ShaderHeader(api);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertexSource, error);
+  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, header, fragmentSource, error) : 0;
   if (vs == 0 || fs == 0) {
     if (vs != 0) glDeleteShader(vs);
     Log("ShaderProgram '" + name + "': compile failed: " + error);

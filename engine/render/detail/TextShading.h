@@ -1,7 +1,7 @@
 #pragma once
 // Internal to engine/render: the GLSL that turns the font atlas's distance
 // field into coverage, shared by the 2D pass and the 3D labels so both draw
-// text alike. Pasted into a fragment shader after its #version line.
+// text alike. Pasted at the top of a fragment shader (after the API header).
 
 namespace engine {
 

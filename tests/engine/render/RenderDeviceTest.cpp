@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/GraphicsApis.h"
 
 namespace engine::test {
 namespace {
@@ -79,13 +80,79 @@ TEST(RenderDevice, MultisampledTargetStillReadsBackTheClearColour) {
   EXPECT_EQ(image.At(10, 10), (Color32{0, 255, 0, 255}));
 }
 
-TEST(RenderDevice, ReportsTheContextItGot) {
+class RenderDeviceApi : public ::testing::TestWithParam<GraphicsApi> {
+ protected:
+  void SetUp() override { SWAYSTACK_SKIP_UNLESS_BUILT_IN(GetParam()); }
+};
+
+TEST_P(RenderDeviceApi, ReportsTheContextItGot) {
   RenderDevice device;
-  ASSERT_TRUE(device.CreateOffscreen(8, 8));
+  ASSERT_TRUE(device.CreateOffscreen(test_support::OffscreenSettings(GetParam(), 8, 8)));
   EXPECT_TRUE(device.IsReady());
   EXPECT_TRUE(device.IsOffscreen());
   EXPECT_EQ(device.Window(), nullptr);
-  EXPECT_NE(device.Description().find("Core"), std::string::npos) << device.Description();
+  EXPECT_EQ(device.Api(), GetParam());
+  const bool es = device.Description().find("OpenGL ES") != std::string::npos;
+  EXPECT_EQ(es, GetParam() == GraphicsApi::OpenGLES30) << device.Description();
+  if (!es) {
+    EXPECT_NE(device.Description().find("Core"), std::string::npos) << device.Description();
+  }
+}
+
+TEST_P(RenderDeviceApi, MultisampledTargetReadsBackTheClearColour) {
+  RenderDevice device;
+  ASSERT_TRUE(device.CreateOffscreen(test_support::OffscreenSettings(GetParam(), 64, 48, 4)));
+  device.BeginFrame({0.2f, 0.4f, 0.6f, 1});
+  const Image image = device.ReadPixels();
+  device.EndFrame();
+  ASSERT_EQ(image.Width(), 64);
+  EXPECT_LE(ChannelDistance(image.At(10, 10), {51, 102, 153, 255}), 1) << Describe(image.At(10, 10));
+  EXPECT_EQ(image.At(63, 47).a, 255);
+}
+
+// A window's frame reads back on both APIs, multisampled or not (ES reads a
+// multisampled window through a resolved copy).
+TEST_P(RenderDeviceApi, WindowOnTheOffscreenDriverReadsBackWithAndWithoutSamples) {
+  ASSERT_NE(std::getenv("SDL_VIDEODRIVER"), nullptr);
+  for (int samples : {1, 4}) {
+    SCOPED_TRACE(samples);
+    LogCapture log;
+    RenderDevice device;
+    RenderDeviceSettings settings;
+    settings.api = GetParam();
+    settings.width = 90;
+    settings.height = 160;
+    settings.samples = samples;
+    ASSERT_TRUE(device.CreateWindow(settings));
+    EXPECT_EQ(device.Api(), GetParam());
+    device.BeginFrame({1, 0.5f, 0, 1});
+    const Image image = device.ReadPixels();
+    device.EndFrame();
+    ASSERT_EQ(image.Width(), 90);
+    EXPECT_LE(ChannelDistance(image.At(45, 80), {255, 128, 0, 255}), 1) << Describe(image.At(45, 80));
+    EXPECT_LE(ChannelDistance(image.At(0, 159), {255, 128, 0, 255}), 1) << Describe(image.At(0, 159));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, RenderDeviceApi, test_support::kGraphicsApis, test_support::GraphicsApiTestName);
+
+// A build without desktop GL refuses it with one line and stays harmless; a
+// desktop build has both.
+TEST(RenderDevice, AnApiLeftOutOfTheBuildIsRefusedWithOneLine) {
+  EXPECT_TRUE(GraphicsApiBuiltIn(DefaultGraphicsApi()));
+  EXPECT_TRUE(GraphicsApiBuiltIn(GraphicsApi::OpenGLES30));
+  if (GraphicsApiBuiltIn(GraphicsApi::OpenGL33Core)) {
+    EXPECT_EQ(DefaultGraphicsApi(), GraphicsApi::OpenGL33Core);
+    return;
+  }
+  EXPECT_EQ(DefaultGraphicsApi(), GraphicsApi::OpenGLES30);
+  LogCapture log;
+  RenderDevice device;
+  EXPECT_FALSE(device.CreateOffscreen(test_support::OffscreenSettings(GraphicsApi::OpenGL33Core, 8, 8)));
+  EXPECT_FALSE(device.IsReady());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("OpenGL 3.3 core is not built into this game"), std::string::npos) << log.Lines()[0];
 }
 
 TEST(RenderDevice, WindowOnTheOffscreenDriverDrawsAndReadsBack) {

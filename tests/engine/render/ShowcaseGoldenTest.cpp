@@ -1,6 +1,7 @@
 // Draws the engine showcase offscreen at a fixed frame (120 fps fixed frame
 // time, seed 1, 540 x 960, 4 samples) and compares it with the checked-in
-// picture golden/showcase.png.
+// picture golden/showcase.png, on OpenGL 3.3 core and on OpenGL ES 3.0: both
+// against the one picture, within the one tolerance.
 //
 // The tolerance and how to accept a new look: tests/support/GoldenImage.h.
 //
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/OffscreenFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/GraphicsApis.h"
 #include "tests/support/HeadlessGame.h"
 #include "tools/showcase/ShowcaseRun.h"
 
@@ -31,9 +33,10 @@ namespace {
 
 constexpr int kGoldenFrame = 96;  // 0.8 s: the splash hole is most of the way open
 // The showcase frame as the host's screenshot run draws it.
-Image DrawShowcaseFrame(int frame) {
+Image DrawShowcaseFrame(int frame, GraphicsApi api = DefaultGraphicsApi()) {
   RenderDevice device;  // outlives the game that draws into it
-  EXPECT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
+  EXPECT_TRUE(device.CreateOffscreen(test_support::OffscreenSettings(api, 540, 960, 4)))
+      << "no offscreen " << GraphicsApiName(api) << " context";
   test_support::HeadlessGame game(showcase::SceneBuilder(), showcase::RunSettings(&device));
   RenderSystem& render = *game.assembly().render();
   game.Step(frame - 1);
@@ -42,15 +45,21 @@ Image DrawShowcaseFrame(int frame) {
   return render.CapturedFrame();
 }
 
-TEST(ShowcaseGolden, TheFixedFrameMatchesTheReferencePicture) {
-  const Image actual = DrawShowcaseFrame(kGoldenFrame);
+class ShowcaseGolden : public ::testing::TestWithParam<GraphicsApi> {};
+
+TEST_P(ShowcaseGolden, TheFixedFrameMatchesTheReferencePicture) {
+  SWAYSTACK_SKIP_UNLESS_BUILT_IN(GetParam());
+  const Image actual = DrawShowcaseFrame(kGoldenFrame, GetParam());
   ASSERT_EQ(actual.Width(), 540);
   ASSERT_EQ(actual.Height(), 960);
+  const std::string api = test_support::GraphicsApiTestName({GetParam(), 0});
   test_support::ExpectMatchesGolden(actual, std::string(SWAYSTACK_GOLDEN_DIR) + "/showcase.png",
-                                    std::string(SWAYSTACK_RENDER_DEMO_DIR) + "/showcase-");
+                                    std::string(SWAYSTACK_RENDER_DEMO_DIR) + "/showcase-" + api + "-");
 }
 
-TEST(ShowcaseGolden, TheComparisonCatchesAChangedFrame) {
+INSTANTIATE_TEST_SUITE_P(Apis, ShowcaseGolden, test_support::kGraphicsApis, test_support::GraphicsApiTestName);
+
+TEST(ShowcaseGoldenCheck, TheComparisonCatchesAChangedFrame) {
   // The same check must fail for a frame drawn at another moment.
   const Image early = DrawShowcaseFrame(30);
   const Image golden = PngReader::Read(std::string(SWAYSTACK_GOLDEN_DIR) + "/showcase.png");
