@@ -193,6 +193,23 @@ TEST_F(HostTest, AScreenshotRunWritesTheLastFrameAsAPng) {
   }
 }
 
+// As a phone plays: touch only, drawn with OpenGL ES 3.0 every frame, the bot's
+// finger the only input; the first level is played to its end.
+TEST_F(HostTest, APhoneRunOfTheFirstLevelPlaysItToTheEnd) {
+  const std::string report = folder + "/phone.jsonl";
+  const RunResult run =
+      Swaystack("--autoplay --touch --gles --screenshot '" + folder + "/phone.png' --size 180x320 --frames 3600 " +
+                "--level '" SWAYSTACK_SOURCE_DIR "/assets/levels/01-gentle-start.json' --report '" + report + "' " +
+                Prefs());
+  ASSERT_EQ(run.code, 0) << run.output;
+  std::ifstream in(report);
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t end = lines.find("\"type\":\"level_end\"");
+  ASSERT_NE(end, std::string::npos) << lines.substr(0, 2000);
+  const std::string endLine = lines.substr(end, lines.find('\n', end) - end);
+  EXPECT_NE(endLine.find("\"result\":\"completed\""), std::string::npos) << endLine;
+}
+
 TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
   const std::string picture = folder + "/small.png";
   RunResult run = Swaystack("--headless --screenshot '" + picture + "' --frames 3 --size 270x480 " + Prefs());
