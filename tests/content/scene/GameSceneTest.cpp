@@ -137,6 +137,10 @@ TEST_F(GameSceneTest, TheFirstLevelStartsWithThePlayerOnItsRoad) {
   EXPECT_EQ(levels.CurrentEnemy, nullptr);
   EXPECT_EQ(levels.CurrentPlayer->pathFollower->splines().size(), 2u);
   EXPECT_EQ(levels.LevelTexts[0]->text(), "level 1");
+  // The first level waits behind the main menu until play is pressed.
+  EXPECT_TRUE(M_Menu::I()->Scenes_00[0]->activeSelf());
+  EXPECT_FALSE(M_Menu::I()->Scenes_00[1]->activeSelf());
+  ASSERT_TRUE(game.Click("PlayButton"));
   EXPECT_TRUE(M_Menu::I()->Scenes_00[1]->activeSelf());
   EXPECT_FALSE(M_Menu::I()->Scenes_00[0]->activeSelf());
 }
