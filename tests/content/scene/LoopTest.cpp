@@ -234,7 +234,9 @@ TEST_F(LoopTest, TheBuyButtonTakesThePriceAndRaisesTheLevel) {
     const engine::Button& buy = *engine::Find("UpgradeButton0")->GetComponent<engine::Button>();
     EXPECT_EQ(buy.interactable(), c.buys) << "the button shows what the money buys";
     const Store before = ReadStore();
+    const int coins = game.SoundCount("coin");
     (void)game.Click("UpgradeButton0");
+    EXPECT_EQ(game.SoundCount("coin"), coins) << "money spent counts down quietly";
     if (c.buys) {
       EXPECT_EQ(Prefs::GetInt("TotalMoney"), c.money - costs[static_cast<std::size_t>(c.level) + 1]);
       EXPECT_EQ(Prefs::GetInt("OfflineEarningUpgradeLevel"), c.level + 1);
@@ -257,8 +259,10 @@ TEST_F(LoopTest, AnotherDayOpensTheEarningPanelAndCollectingPaysAndStampsToday) 
   engine::GameObject* panel = engine::Find("EarningPanel");
   ASSERT_NE(panel, nullptr) << "the panel opens on a new day";
   game.AdvanceSeconds(1.2);  // it scales in
+  const int coins = game.SoundCount("coin");
   ASSERT_TRUE(game.Click("CollectButton"));
   EXPECT_EQ(Prefs::GetInt("TotalMoney"), 120 + 500 + 100 * 3);
+  EXPECT_EQ(game.SoundCount("coin"), coins + 1) << "the money counting up is heard";
   EXPECT_EQ(Prefs::GetString("LastEarningDate"), kTodayKey);
   game.AdvanceSeconds(1.1);
   EXPECT_FALSE(panel->activeSelf()) << "closed a second after collecting";
