@@ -35,10 +35,14 @@ bool MainKeyHeld(const engine::InputState& input) {
 engine::Button* MainButtonKeys::FrontMost() {
   const std::vector<engine::Graphic*> graphics = engine::Canvas::GraphicsInDrawOrder();
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    engine::GameObject& object = (*it)->gameObject();
-    engine::Button* button = object.GetComponent<engine::Button>();
+    // A button's face may be a child of the button's own object.
+    engine::Button* button = nullptr;
+    for (engine::Transform* t = &(*it)->gameObject().transform(); t != nullptr && !button; t = t->parent()) {
+      button = t->gameObject().GetComponent<engine::Button>();
+    }
     if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable()) continue;
-    if (engine::MainButton* mark = object.GetComponent<engine::MainButton>(); mark && mark->enabled()) return button;
+    engine::MainButton* mark = button->gameObject().GetComponent<engine::MainButton>();
+    if (mark && mark->enabled()) return button;
   }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/MainButton.h"
 #include "game/core/M_Game.h"
 
 namespace content {
@@ -255,12 +256,16 @@ void BuildUpgradeSlot(RectTransform& menu, GameInterface& ui, std::size_t index,
 void BuildMainMenu(RectTransform& screens, GameInterface& ui) {
   const Palette& p = GamePalette();
   RectTransform& menu = Stretched("MainMenu", screens);
+  // Touches on the menu's empty space stay off the joystick under it: the
+  // level waiting behind the menu starts only with play.
+  Picture(menu, "", Color::Clear());
   RectTransform& title = At("Title", menu, kTop, {0, -470}, {1040, 240});
   ui.titleText = Write(title, Texts().title, 156, p.text);
   ui.titleText->SetOutline(0.09f, p.ink);
   ButtonParts play = MakeButton("PlayButton", menu, kBottom, {0, 780}, {600, 220}, p.play, Texts().play, 116, ui.hooks,
                                 [](InterfaceHooks& h) -> std::function<void()>& { return h.play; });
   ui.playButton = *play.button;
+  play.rect->gameObject().AddComponent<engine::MainButton>();
   for (std::size_t i = 0; i < 3; ++i) BuildUpgradeSlot(menu, ui, i, -345.0f + 345.0f * static_cast<float>(i));
   ui.screens[0] = menu.gameObject();
 }
@@ -302,6 +307,7 @@ void BuildCompleteScreen(RectTransform& screens, GameInterface& ui) {
   ButtonParts next = MakeButton("NextButton", panel, kCentre, {0, -340}, {560, 200}, p.play, Texts().next, 104,
                                 ui.hooks, [](InterfaceHooks& h) -> std::function<void()>& { return h.next; });
   ui.nextButton = *next.button;
+  next.rect->gameObject().AddComponent<engine::MainButton>();
   ui.screens[2] = complete.gameObject();
 }
 
@@ -330,6 +336,7 @@ void BuildFailScreen(RectTransform& screens, GameInterface& ui) {
   ButtonParts retry = MakeButton("RetryButton", panel, kCentre, {0, -200}, {560, 200}, p.go, Texts().retry, 104,
                                  ui.hooks, [](InterfaceHooks& h) -> std::function<void()>& { return h.retry; });
   ui.retryButton = *retry.button;
+  retry.rect->gameObject().AddComponent<engine::MainButton>();
   ui.screens[3] = fail.gameObject();
 }
 
@@ -502,13 +509,15 @@ void BuildEarningPanel(RectTransform& root, GameInterface& ui) {
   ButtonParts collect = MakeButton("CollectButton", card, kCentre, {0, -340}, {600, 200}, p.go, t.collect, 88,
                                    ui.hooks, [](InterfaceHooks& h) -> std::function<void()>& { return h.collect; });
   parts.collectButton = *collect.button;
+  collect.rect->gameObject().AddComponent<engine::MainButton>();
   panel.gameObject().SetActive(false);
   parts.root = panel.gameObject();
 }
 
-// The hand over the joystick's area, pulsing; it never takes a touch.
-engine::GameObject& BuildHand(RectTransform& root) {
-  RectTransform& hand = At("HandScene", root, {0.5f, 0.2f}, {60, -40}, {220, 220});
+// The hand over the joystick's area, pulsing; it never takes a touch. It
+// lies on the play screen, so it never shows over another screen.
+engine::GameObject& BuildHand(RectTransform& playScreen) {
+  RectTransform& hand = At("HandScene", playScreen, {0.5f, 0.2f}, {60, -40}, {220, 220});
   Picture(hand, "hand", Color::White(), false);
   engine::Animator& animator = hand.gameObject().AddComponent<engine::Animator>();
   engine::AnimatorMotion pulse;
@@ -544,7 +553,7 @@ GameInterface BuildGameInterface() {
   ui.canvasRect = &root;
   ui.joystickController = &BuildJoystick(root);
   BuildScreens(root, ui);
-  ui.handScene = &BuildHand(root);
+  ui.handScene = &BuildHand(*ui.screens[1]->GetComponent<RectTransform>());
   BuildSettingsPanel(root, ui);
   BuildEarningPanel(root, ui);
   BindDefaultHooks(ui);

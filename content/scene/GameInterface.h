@@ -10,13 +10,17 @@
 //                           slides in: stars, closing line, money won, next),
 //                           3 "FailScreen" (the taunt and retry), 4
 //                           "MoneyCounter", 6 "SettingsCorner" (the gear), 7
-//                           "CoinBurst", 8 "LevelBar"; 5 is empty
-//     "HandScene"           the hand tutorial, hidden until a level is ready
+//                           "CoinBurst", 8 "LevelBar"; 5 is empty. The
+//                           play screen holds "HandScene", the hand
+//                           tutorial, hidden until a level is ready, so it
+//                           never shows over the main menu
 //     "SettingsPanel"       sound and vibration switches, rate, support and
 //                           reset; hidden at start
 //     "EarningPanel"        the offline earning's welcome; hidden at start
 // Later siblings draw on top and take touches first, so the screens' buttons
-// lie over the joystick's area and the two panels over everything.
+// lie over the joystick's area and the two panels over everything; the main
+// menu takes every touch on it. Play, next, retry and collect carry
+// engine::MainButton: the one Enter presses, and the one the bot goes on by.
 //
 // Every button calls its hook in `hooks` (empty: nothing happens); the hooks
 // are shared with the buttons, so the scene can set them after building.

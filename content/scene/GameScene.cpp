@@ -1,15 +1,21 @@
 #include "content/scene/GameScene.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameInterface.h"
+#include "content/scene/GameTexts.h"
 #include "content/scene/Palette.h"
+#include "content/scene/ShownLabel.h"
 #include "content/templates/ChainTemplates.h"
 #include "content/templates/ChainTuning.h"
 #include "content/templates/Shapes.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -32,12 +38,22 @@
 #include "game/core/M_Prefabs.h"
 #include "game/core/M_References.h"
 #include "game/core/M_Screen.h"
+#include "game/core/ResultScreens.h"
 #include "game/core/SplashScreen.h"
-#include "game/level_objects/BulletThrowerLook.h"
+#include "game/economy/EarningCanvas.h"
+#include "game/economy/LevelBar.h"
+#include "game/economy/LevelBarDriver.h"
+#include "game/economy/M_Coin.h"
 #include "game/economy/M_Earning.h"
+#include "game/economy/M_Gold.h"
 #include "game/economy/M_Star.h"
+#include "game/economy/M_Upgrade.h"
+#include "game/economy/UpgradeComponent.h"
+#include "game/level_objects/BulletThrowerLook.h"
+#include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
+#include "game/menus/M_Settings.h"
 #include "game/visuals/CameraRig.h"
 #include "game/visuals/M_Color.h"
 
@@ -56,6 +72,9 @@ constexpr float kSplashUnitTime = 0.4f;  // s for a full close or open of the sp
 // The splash mask's sprite-layer diameter at scale 1 (the open scale, about
 // 1000, makes it cover a portrait screen's corners).
 constexpr float kSplashMaskDiameter = 0.015f;
+// Handed to every show and hide of the menu screens; only "not 0" matters
+// (screens switch at once, their own components ease what moves).
+constexpr float kMenuAnimationTime = 0.1f;
 
 template <typename M>
 M& Manager(const char* name = M::kSceneObjectName) {
@@ -145,6 +164,189 @@ void BuildWorld() {
   if (engine::RenderSystem* render = engine::RenderSystem::Current()) render->SetFog({kSky, 60.0f, 160.0f});
 }
 
+
+// The money, the complete screen with its stars and sliding panel, the fail
+// screen and the money won shown on the complete screen.
+void SetUpStars(game::M_Star& stars, const GameInterface& ui) {
+  const Economy& economy = GameEconomy();
+  stars.moneyText = ui.moneyText;
+  stars.starEase = ChainTuning::EaseReturn();
+  stars.starToMoney = economy.starToMoney;
+  stars.levelEndTexts = Texts().levelEndTexts;
+  stars.humiliationTexts = Texts().humiliationTexts;
+
+  GameObject& complete = *ui.screens[2];
+  game::CompleteCanvas& canvas = complete.AddComponent<game::CompleteCanvas>();
+  for (const engine::Ref<engine::UiImage>& star : ui.starImagesYellow) canvas.starImagesYellow.push_back(star);
+  for (const engine::Ref<engine::UiImage>& star : ui.starImagesBack) canvas.starImagesTransp.push_back(star);
+  canvas.levelEndTextField = ui.levelEndText;
+  stars.completeCanvas = canvas;
+  game::CompleteCanvasTweener& slide = complete.AddComponent<game::CompleteCanvasTweener>();
+  slide.rectTransform = ui.completePanel;
+  slide.startPos = Vector3(ui.completeStartPos, 0.0f);
+  // The completion bounds the star count before it shows the screen, so the
+  // label shows exactly what CollectMoney is about to add.
+  ShownLabel& won = complete.AddComponent<ShownLabel>();
+  won.label = ui.moneyWonText;
+  won.text = [] {
+    const game::M_Star* s = game::M_Star::I();
+    const std::vector<int>& award = GameEconomy().starToMoney;
+    if (!s || award.empty()) return std::string("+0");
+    const int k = std::clamp(s->currentLevelStarCount, 0, static_cast<int>(award.size()) - 1);
+    return "+" + std::to_string(award[static_cast<std::size_t>(k)]);
+  };
+
+  ui.screens[3]->AddComponent<game::FailCanvas>().humiliationText = ui.humiliationText;
+}
+
+// The bar on screen 8, its markers, and the driver that fills it from the
+// player's way along the road.
+void SetUpLevelBar(game::LevelBar& bar, const GameInterface& ui) {
+  const LevelBarParts& parts = ui.levelBar;
+  bar.slider = parts.slider;
+  bar.backgroundImage = parts.background;
+  for (const StepMarker& marker : parts.steps) {
+    game::Step& step = marker.rect->gameObject().AddComponent<game::Step>();
+    step.image = marker.image;
+    step.rectTransform = marker.rect;
+    bar.steps.emplace_back(step);
+  }
+  for (const StarMarker& marker : parts.stars) {
+    game::StarBar& star = marker.rect->gameObject().AddComponent<game::StarBar>();
+    star.imageOn = marker.imageOn;
+    star.imageOff = marker.imageOff;
+    star.rectTransform = marker.rect;
+    bar.stars.emplace_back(star);
+  }
+  bar.gameObject().AddComponent<game::LevelBarDriver>();
+}
+
+void SetUpEarning(game::M_Earning& earning, const GameInterface& ui) {
+  const EarningPanelParts& parts = ui.earningPanel;
+  game::EarningCanvas& canvas = parts.root->AddComponent<game::EarningCanvas>();
+  canvas.container = parts.container;
+  canvas.image = parts.backdrop;
+  earning.earningCanvas = canvas;
+  earning.isActive = true;
+  ShownLabel& sum = parts.root->AddComponent<ShownLabel>();
+  sum.label = parts.sumText;
+  sum.text = [] {
+    const game::M_Earning* e = game::M_Earning::I();
+    return std::to_string(e ? e->GetOfflineEarningMoneyValue() : game::M_Earning::minEarning);
+  };
+}
+
+// Slot 0 is the offline earning; the other two are still to come, so they
+// keep the greyed look they were built with and their buttons stay locked.
+std::array<engine::Ref<game::UpgradeComponent>, 3> SetUpUpgrades(game::M_Upgrade& upgrades, const GameInterface& ui) {
+  using Type = game::UpgradeComponent::UpgradeType;
+  upgrades.upgradeCosts = GameEconomy().upgradeCosts;
+  std::array<engine::Ref<game::UpgradeComponent>, 3> components;
+  for (std::size_t i = 0; i < ui.upgrades.size(); ++i) {
+    const UpgradeSlot& slot = ui.upgrades[i];
+    game::UpgradeComponent& upgrade = slot.button->gameObject().AddComponent<game::UpgradeComponent>();
+    upgrade.type = i == 0 ? Type::OfflineEarning : Type::None;
+    if (!slot.comingSoon) {
+      upgrade.upgradeButton = slot.button;
+      upgrade.upgradeImage = slot.image;
+      upgrade.upgradeCoinImage = slot.coinImage;
+      upgrade.levelText = slot.levelText;
+      upgrade.costText = slot.costText;
+      upgrade.spriteEnabled = slot.spriteEnabled;
+      upgrade.spriteDisabled = slot.spriteDisabled;
+    }
+    components[i] = upgrade;
+  }
+  upgrades.coinImageEnabled = ui.upgrades[0].coinEnabled;
+  upgrades.coinImageDisabled = ui.upgrades[0].coinDisabled;
+  upgrades.offlineEarning = components[0];
+  upgrades.upgradeComponent_2 = components[1];
+  upgrades.upgradeComponent_3 = components[2];
+  return components;
+}
+
+void SetUpColors(game::M_Color& colors) {
+  using Name = game::M_Color::ColorName;
+  for (const ToonPalette& palette : ToonPalettes()) {
+    game::M_Color::MultipleToonColor entry;
+    entry.paletteName = palette.name;
+    const std::pair<Name, Color> shades[] = {{Name::Default, palette.defaultColor},
+                                             {Name::Blue, palette.blue},
+                                             {Name::Red, palette.red},
+                                             {Name::Yellow, palette.yellow}};
+    for (const auto& [name, color] : shades) {
+      entry.colors.push_back({name, Paint(palette.name + " " + game::M_Color::NameOf(name), color)});
+    }
+    colors.colors.push_back(std::move(entry));
+  }
+}
+
+void SetUpFeedback(game::M_Audio& audio, game::M_Haptic& haptic, game::M_Settings& settings, const GameInterface& ui) {
+  audio.AudioSource = audio.gameObject().AddComponent<engine::AudioSource>();
+  audio.A = game::M_Audio::ClickVariants();
+  audio.B = game::M_Audio::PopVariants();
+  audio.AudioButtonTransform = ui.audioButton->transform();
+  haptic.HapticButtonTransform = ui.hapticButton->transform();
+  settings.SettingsButtonCont = ui.settingsPanel;
+}
+
+// Every press is heard and felt as the switches stand when it is pressed,
+// then does what the button is for.
+std::function<void()> Pressed(std::function<void()> action) {
+  return [action = std::move(action)] {
+    if (game::M_Audio* audio = game::M_Audio::I()) audio->ButtonClick();
+    if (game::M_Haptic* haptic = game::M_Haptic::I()) haptic->ButtonClick();
+    action();
+  };
+}
+
+template <typename M>
+std::function<void()> On(void (M::*operation)()) {
+  return Pressed([operation] {
+    if (M* manager = M::I()) (manager->*operation)();
+  });
+}
+
+// The buy buttons show what the money can buy now: after every change of
+// the money while the menu is in view (a purchase, the earning collected).
+void RefreshUpgrades() {
+  const game::M_Upgrade* upgrades = game::M_Upgrade::I();
+  if (!upgrades) return;
+  for (const engine::Ref<game::UpgradeComponent>* slot :
+       {&upgrades->offlineEarning, &upgrades->upgradeComponent_2, &upgrades->upgradeComponent_3}) {
+    if (game::UpgradeComponent* upgrade = slot->Get()) upgrade->SetUpgradeButtonStatus();
+  }
+}
+
+void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::UpgradeComponent>, 3>& upgrades,
+               game::ResetButton& reset) {
+  InterfaceHooks& hooks = *ui.hooks;
+  // The first level already waits behind the main menu: play shows it.
+  hooks.play = Pressed([] {
+    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+  });
+  hooks.next = On(&game::M_Game::GameNextLevel);
+  hooks.retry = On(&game::M_Game::GameRetry);
+  hooks.settings = On(&game::M_Settings::SettingPanelToggle);
+  hooks.audio = On(&game::M_Audio::AudioToogle);
+  hooks.haptic = On(&game::M_Haptic::HapticToogle);
+  hooks.rate = On(&game::M_Menu::RateButtonClick);
+  hooks.support = On(&game::M_Menu::SendMailClick);
+  hooks.reset = Pressed([button = engine::Ref<game::ResetButton>(reset)] {
+    if (game::ResetButton* r = button.Get()) r->ResetScene();
+  });
+  hooks.collect = Pressed([] {
+    if (game::M_Earning* earning = game::M_Earning::I()) earning->CollectOfflineEarning();
+    RefreshUpgrades();
+  });
+  for (std::size_t i = 0; i < upgrades.size(); ++i) {
+    hooks.upgrade[i] = Pressed([upgrade = upgrades[i]] {
+      if (game::UpgradeComponent* u = upgrade.Get()) u->TryUpgrade();
+      RefreshUpgrades();
+    });
+  }
+}
+
 }  // namespace
 
 std::vector<LevelDescription> LoadLevels(const std::filesystem::path& folder) {
@@ -171,17 +373,24 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   Manager<game::M_Materials>();
   Manager<game::M_Feedback>();
   Manager<game::M_Time>();
-  Manager<game::M_Game>();
+  // A launch (or a reset) greets the player with the main menu first.
+  Manager<game::M_Game>().openOnMainMenu = true;
   game::M_Level& levels = Manager<game::M_Level>();
   SetUpContainers(Manager<game::M_Container>());
   Manager<game::M_Pool>();
   BuildSplash();
   Manager<game::M_Input>();
-  Manager<game::M_Star>();
-  Manager<game::M_Earning>();
-  Manager<game::M_Color>();
+  game::M_Star& stars = Manager<game::M_Star>();
+  game::M_Earning& earning = Manager<game::M_Earning>();
+  SetUpColors(Manager<game::M_Color>());
   game::M_Menu& menu = Manager<game::M_Menu>();
-  Manager<game::M_Haptic>();
+  game::M_Haptic& haptic = Manager<game::M_Haptic>();
+  game::M_Audio& audio = Manager<game::M_Audio>();
+  game::M_Settings& settingsPanel = Manager<game::M_Settings>();
+  Manager<game::M_Coin>();
+  Manager<game::M_Gold>();
+  game::M_Upgrade& upgradeManager = Manager<game::M_Upgrade>();
+  game::LevelBar& bar = Manager<game::LevelBar>();
 
   game::M_Camera& cameras = game::CameraRig::Build();
   engine::Camera& camera = *cameras.mainCamera;
@@ -197,7 +406,15 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   references.handScene = ui.handScene;
   screen.canvasRect = ui.canvasRect;
   menu.Scenes_00 = ui.screens;
+  menu.animationTime = kMenuAnimationTime;
   SetUpLevels(levels, settings, ui);
+  SetUpStars(stars, ui);
+  SetUpLevelBar(bar, ui);
+  SetUpEarning(earning, ui);
+  const auto upgrades = SetUpUpgrades(upgradeManager, ui);
+  SetUpFeedback(audio, haptic, settingsPanel, ui);
+  game::ResetButton& reset = ui.resetButton->gameObject().AddComponent<game::ResetButton>();
+  BindHooks(ui, upgrades, reset);
   return ui;
 }
 

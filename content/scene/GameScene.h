@@ -11,10 +11,18 @@
 // object and named as its accessor looks it up:
 //   M_References M_Logic M_Ease M_Prefabs M_Screen M_Materials M_Feedback
 //   M_Time M_Game M_Level M_Container M_Pool SplashScreen (the cover, with
-//   "SplashMask") M_Input M_Star M_Earning M_Color M_Menu M_Haptic, then the
-//   camera rig's M_Camera, "Main Camera" (with the confetti and coin
-//   effects) and "CameraTargets", "Sun", "Ground", "EventSystem" and
+//   "SplashMask") M_Input M_Star M_Earning M_Color M_Menu M_Haptic M_Audio
+//   M_Settings M_Coin M_Gold M_Upgrade LevelBar (with its LevelBarDriver),
+//   then the camera rig's M_Camera, "Main Camera" (with the confetti and
+//   coin effects) and "CameraTargets", "Sun", "Ground", "EventSystem" and
 //   "Canvas" (GameInterface.h), which holds JoystickController.
+//
+// The managers are wired to the interface: the complete screen (2) carries
+// CompleteCanvas and CompleteCanvasTweener, the fail screen (3) FailCanvas,
+// the earning panel EarningCanvas, each buy button its UpgradeComponent, the
+// reset button ResetButton, the bar's markers Step and StarBar. Every button
+// clicks and buzzes (M_Audio, M_Haptic ButtonClick) before its action. The
+// first level waits behind the main menu; play shows it.
 #include <filesystem>
 #include <optional>
 #include <vector>

@@ -30,4 +30,12 @@ const Palette& GamePalette() {
   return palette;
 }
 
+const std::vector<ToonPalette>& ToonPalettes() {
+  const Palette& p = GamePalette();
+  static const std::vector<ToonPalette> palettes{
+      {"Toon", p.paper, p.calm, p.danger, p.gold},
+  };
+  return palettes;
+}
+
 }  // namespace content

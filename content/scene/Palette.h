@@ -2,6 +2,9 @@
 // The colours of the game's interface, in one place: a warm, cheerful toon
 // palette. Every screen takes its colours from here, so a new look is a new
 // palette, not a hunt through the layout code.
+#include <string>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace content {
@@ -32,5 +35,18 @@ struct Palette {
 };
 
 const Palette& GamePalette();
+
+// A named set of the colour manager's four colours, by its colour names
+// (Default, Blue, Red, Yellow), for recolouring materials at run time.
+struct ToonPalette {
+  std::string name;
+  engine::Color defaultColor;
+  engine::Color blue;
+  engine::Color red;
+  engine::Color yellow;
+};
+
+// The colour manager's palettes: "Toon", the interface's own colours.
+const std::vector<ToonPalette>& ToonPalettes();
 
 }  // namespace content

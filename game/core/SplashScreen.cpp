@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Screen.h"
 #include "game/core/M_Level.h"
+#include "game/menus/M_Audio.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ float SplashScreen::TweenMask(int maskSize, bool progressOnComplete) {
   const float target = maskSize != 0 ? static_cast<float>(maxScale) : 0.0f;
   const float duration = unitTime * std::abs(m->transform().localScale().x - target) / static_cast<float>(maxScale);
   maskTween = engine::TweenScale(m->transform(), Vector3(target), duration).SetEase(engine::Ease::Linear);
+  // Only a cover that really moves is heard: a closed one asked to close is not.
+  if (duration > 0.0f) M_Audio::Cue("whoosh");
   if (progressOnComplete) {
     maskTween.OnComplete([] {
       if (Level* level = M_Level::I()->CurrentLevel.Get()) level->Progress();

@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/PrefKeys.h"
 #include "game/economy/SaturatingAdd.h"
+#include "game/menus/M_Audio.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ void M_Star::SetTotalMoney(int value) {
   value = std::min(value, kMaxTotalMoney);
   kTotalMoney.Set(value);
   if (!moneyText || value == targetMoney) return;
+  // Money coming in is heard; money spent counts down quietly.
+  if (value > targetMoney) M_Audio::Cue("coin");
   moneyTween.Kill(false);
   moneyTween = engine::Tweens::To(*this, &M_Star::targetMoney, value, kCountSeconds)
                    .OnComplete(engine::Bind(this, &M_Star::ShowTargetMoney));

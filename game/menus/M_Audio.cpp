@@ -1,10 +1,12 @@
 #include "game/menus/M_Audio.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/time/Random.h"
 #include "game/chain/Player.h"
 #include "game/core/PrefKeys.h"
@@ -87,6 +89,15 @@ void M_Audio::PlayCue(std::string_view name) {
     return;
   }
   if (!IsActive()) return;
+  // One cue heard twice in a frame (the splash and the screens changing
+  // together) is one sound, not a louder one.
+  const std::uint64_t frame = engine::Time::frameCount();
+  if (frame != m_cueFrame) {
+    m_cueFrame = frame;
+    m_cuesThisFrame.clear();
+  }
+  if (std::find(m_cuesThisFrame.begin(), m_cuesThisFrame.end(), cue->first) != m_cuesThisFrame.end()) return;
+  m_cuesThisFrame.push_back(cue->first);
   if (engine::AudioSource* source = AudioSource.Get()) source->PlayOneShot(cue->second);
 }
 

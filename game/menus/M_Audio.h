@@ -43,7 +43,8 @@ class M_Audio : public FoundOnUseManager<M_Audio> {
   void AudioToogle();
   void Play(AC aC);     // one clip of the set, drawn at random, over whatever plays
   void ButtonClick();   // Play(AC::A)
-  // The cue of that name while sound is on; an unknown name logs one line.
+  // The cue of that name while sound is on, at most once a frame; an
+  // unknown name logs one line.
   void PlayCue(std::string_view name);
   // PlayCue on the scene's M_Audio, when it has one (silently nothing otherwise).
   static void Cue(std::string_view name);
@@ -60,6 +61,9 @@ class M_Audio : public FoundOnUseManager<M_Audio> {
   void Hear(std::string_view type, const GameEventFields& fields);
 
   std::map<std::string, engine::AudioClip, std::less<>> m_cues;
+  // The cues started in frame m_cueFrame: each plays at most once a frame.
+  std::vector<std::string> m_cuesThisFrame;
+  std::uint64_t m_cueFrame = 0;
   GameEvents::Subscription m_subscription;
 };
 

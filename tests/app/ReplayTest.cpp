@@ -35,12 +35,13 @@ class ReplayTest : public ::testing::Test {
   }
   std::string File(const std::string& name) const { return ShellQuote(folder.File(name)); }
 
-  // A finger down on the joystick's base (the reference screen's bottom
-  // middle) once the level runs, then leaning left and right, forward and
-  // back, every fourth frame, never lifted.
+  // A tap on the main menu's play button once the menu shows (frame 20),
+  // then a finger down on the joystick's base (the reference screen's
+  // bottom middle), leaning left and right, forward and back, every fourth
+  // frame, never lifted.
   std::string WriteSteering() const {
     std::ostringstream text;
-    text << "seed 7\nframe 21 press 0 540 360\n";
+    text << "seed 7\nframe 21 press 1 540 780\nframe 22 release 1 540 780\nframe 23 press 0 540 360\n";
     for (int frame = 24; frame < 2300; frame += 4) {
       char line[64];
       std::snprintf(line, sizeof line, "frame %d move 0 %.1f %.1f\n", frame, 540.0 + 70.0 * std::sin(frame / 90.0),
@@ -75,7 +76,12 @@ TEST_F(ReplayTest, TheRecordingOfAWholeLevelReplaysToTheSameReport) {
     press += line.find(" press 0 ") != std::string::npos ? 1 : 0;
     moves += line.find(" move 0 ") != std::string::npos ? 1 : 0;
   }
+  int taps = 0;
+  for (const std::string& line : Lines(ReadFile(folder.File("rec.txt")))) {
+    taps += line.find(" press 1 ") != std::string::npos || line.find(" release 1 ") != std::string::npos ? 1 : 0;
+  }
   EXPECT_EQ(press, 1);
+  EXPECT_EQ(taps, 2) << "play, pressed and let go";
   EXPECT_EQ(moves, (2300 - 24 + 3) / 4);
 
   const auto replay = Swaystack("--headless --input " + File("rec.txt") + " --report " + File("b.jsonl") +
@@ -100,7 +106,7 @@ TEST_F(ReplayTest, TheRecordingOfAWholeLevelReplaysToTheSameReport) {
   EXPECT_EQ(finish, 1) << played;
   EXPECT_GE(stairLosses, 2) << played;
   EXPECT_EQ(completed, 1) << played;
-  EXPECT_NE(played.find("\"frames\":" + std::to_string(kFrames) + ",\"inputs\":" + std::to_string(press + moves)),
+  EXPECT_NE(played.find("\"frames\":" + std::to_string(kFrames) + ",\"inputs\":" + std::to_string(press + moves + taps)),
             std::string::npos)
       << played;
 }

@@ -19,6 +19,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameScene.h"
+#include "game/menus/M_Menu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -124,9 +125,12 @@ class BotPlay : public ::testing::Test {
   }
 
   // Steps until the level is in play, at most `seconds`.
+  // The first level waits behind the main menu: the bot presses play
+  // itself; without it, the test does.
   bool StepUntilInPlay(double seconds = 5.0) {
     for (int f = 0; f < static_cast<int>(seconds * kFps); ++f) {
       if (InPlay()) return true;
+      if (!bot && game::M_Menu::Slots()[0] == 0 && harness->Click("PlayButton")) continue;
       harness->Step();
     }
     return InPlay();
@@ -135,7 +139,8 @@ class BotPlay : public ::testing::Test {
   static game::Level* CurrentLevel() { return game::M_Level::I()->CurrentLevel.Get(); }
   static bool InPlay() {
     game::Level* level = CurrentLevel();
-    return level && level->IsProgression(game::Level::Progression::LevelStart_Stage_1);
+    return level && level->IsProgression(game::Level::Progression::LevelStart_Stage_1) &&
+           game::M_Menu::Slots()[0] == 1;
   }
   static game::Player* CurrentPlayer() { return game::M_Level::I()->CurrentPlayer.Get(); }
   static game::LinkContainer& Chain() { return *CurrentPlayer()->linkContainer; }
@@ -370,11 +375,12 @@ INSTANTIATE_TEST_SUITE_P(Steering, BarAhead, ::testing::Bool(),
 TEST_F(BotPlay, TheBotGoesOnThroughTheCompleteAndTheFailScreens) {
   ASSERT_NO_FATAL_FAILURE(Start(StraightLevel(40.0f), true));
   ASSERT_TRUE(StepUntilInPlay());
+  EXPECT_EQ(bot->buttonsPressed(), 1) << "play, on the main menu";
   EXPECT_EQ(PlayToEnd().result, "completed");
   const int number = game::M_Level::LevelNumber();
   const double ended = harness->time();
   ASSERT_TRUE(StepUntilInPlay(6.0)) << "the bot did not go on from the complete screen";
-  EXPECT_EQ(bot->buttonsPressed(), 1);
+  EXPECT_EQ(bot->buttonsPressed(), 2);
   EXPECT_EQ(game::M_Level::LevelNumber(), number) << "the completion counted the level once";
   const double waited = harness->time() - ended;
   // The screen shows 1 s after the end, the bot waits 0.8 s, taps for 0.1 s,
@@ -393,7 +399,7 @@ TEST_F(BotPlay, TheBotGoesOnThroughTheCompleteAndTheFailScreens) {
   go.AddComponent<Bar>();
   EXPECT_EQ(PlayToEnd().result, "failed");
   ASSERT_TRUE(StepUntilInPlay(6.0)) << "the bot did not retry from the fail screen";
-  EXPECT_EQ(bot->buttonsPressed(), 2);
+  EXPECT_EQ(bot->buttonsPressed(), 3);
   EXPECT_EQ(game::M_Level::LevelNumber(), number) << "a retry plays the same level";
 }
 

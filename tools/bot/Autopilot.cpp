@@ -97,7 +97,11 @@ void Autopilot::LateUpdate() {
   game::M_Level* levels = game::M_Level::I();
   game::Level* level = levels ? levels->CurrentLevel.Get() : nullptr;
   engine::Joystick* joystick = TheJoystick();
-  const bool playing = level && joystick && level->IsProgression(game::Level::Progression::LevelStart_Stage_1);
+  // A level can wait behind a screen (the main menu, the earning panel):
+  // its button comes first.
+  const bool waiting = !m_pressed && GoOnButton() != nullptr;
+  const bool playing =
+      !waiting && level && joystick && level->IsProgression(game::Level::Progression::LevelStart_Stage_1);
   if (!playing) {
     Lift();
     m_haveLean = false;

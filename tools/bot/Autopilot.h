@@ -10,7 +10,8 @@
 //
 // Going on: when a button to go on (GoOnButton.h) has been pressable for
 // kButtonWait of game time, the bot taps its centre: a finger down, and up
-// kTapTime later, through the same touch path as a person's.
+// kTapTime later, through the same touch path as a person's. A level that
+// waits behind such a button (the main menu's play) is played after the tap.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -18,7 +18,8 @@
 namespace content::test {
 namespace {
 
-constexpr int kStartFrame = 100;  // the level was built at frame 20; the splash has opened
+constexpr int kStartFrame = 100;
+constexpr int kPlayFrame = 30;  // the level was built at frame 20; the splash has opened
 
 engine::Image DrawGameFrame(int frame, engine::GraphicsApi api) {
   engine::RenderDevice device;  // outlives the game that draws into it
@@ -32,7 +33,10 @@ engine::Image DrawGameFrame(int frame, engine::GraphicsApi api) {
   scene.levels = LoadLevels(SWAYSTACK_LEVELS_DIR);
   test_support::HeadlessGame game([scene] { BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
-  game.Step(frame - 1);
+  // The level waits behind the main menu (shown at frame 20): play is pressed at frame 30.
+  game.Step(kPlayFrame - 1);
+  EXPECT_TRUE(game.Click("PlayButton"));
+  game.Step(frame - 1 - kPlayFrame);
   render.CaptureNextFrame();
   game.Step();
   return render.CapturedFrame();

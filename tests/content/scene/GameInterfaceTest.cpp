@@ -131,6 +131,7 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   EXPECT_FALSE(ui.settingsPanel->activeSelf());
 
   ui.earningPanel.root->SetActive(true);
+  game.AdvanceSeconds(1.2);  // the panel scales in from nothing
   EXPECT_TRUE(game.Click("CollectButton"));
   EXPECT_EQ(calls["collect"], 1);
   EXPECT_EQ(calls.size(), 10u);  // no button reached another's hook

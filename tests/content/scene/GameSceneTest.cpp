@@ -22,10 +22,16 @@
 #include "game/core/M_References.h"
 #include "game/core/M_Screen.h"
 #include "game/core/SplashScreen.h"
+#include "game/economy/LevelBar.h"
+#include "game/economy/M_Coin.h"
 #include "game/economy/M_Earning.h"
+#include "game/economy/M_Gold.h"
+#include "game/economy/M_Upgrade.h"
 #include "game/economy/M_Star.h"
+#include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
+#include "game/menus/M_Settings.h"
 #include "game/visuals/M_Camera.h"
 #include "game/visuals/M_Color.h"
 #include "tests/content/scene/GameSceneFixture.h"
@@ -72,6 +78,12 @@ TEST_F(GameSceneTest, EveryManagerIsFoundByItsNameThroughItsAccessor) {
   ExpectFoundByName<M_Color>(log);
   ExpectFoundByName<M_Menu>(log);
   ExpectFoundByName<M_Haptic>(log);
+  ExpectFoundByName<M_Audio>(log);
+  ExpectFoundByName<M_Settings>(log);
+  ExpectFoundByName<M_Coin>(log);
+  ExpectFoundByName<M_Gold>(log);
+  ExpectFoundByName<M_Upgrade>(log);
+  ExpectFoundByName<LevelBar>(log);
   // The containers live in the level: the first one brings them.
   RunFrames(kFramesToFirstLevel);
   ASSERT_NE(M_Level::I()->CurrentLevel, nullptr);
@@ -137,6 +149,10 @@ TEST_F(GameSceneTest, TheFirstLevelStartsWithThePlayerOnItsRoad) {
   EXPECT_EQ(levels.CurrentEnemy, nullptr);
   EXPECT_EQ(levels.CurrentPlayer->pathFollower->splines().size(), 2u);
   EXPECT_EQ(levels.LevelTexts[0]->text(), "level 1");
+  // The first level waits behind the main menu until play is pressed.
+  EXPECT_TRUE(M_Menu::I()->Scenes_00[0]->activeSelf());
+  EXPECT_FALSE(M_Menu::I()->Scenes_00[1]->activeSelf());
+  ASSERT_TRUE(game.Click("PlayButton"));
   EXPECT_TRUE(M_Menu::I()->Scenes_00[1]->activeSelf());
   EXPECT_FALSE(M_Menu::I()->Scenes_00[0]->activeSelf());
 }

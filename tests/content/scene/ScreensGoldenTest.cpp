@@ -17,7 +17,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/ResultScreens.h"
 #include "game/core/SplashScreen.h"
+#include "game/economy/EarningCanvas.h"
+#include "game/economy/LevelBar.h"
+#include "game/economy/LevelBarDriver.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -64,6 +68,9 @@ const ScreenCase kCases[] = {
      }},
     {"play-level-bar",
      [](GameInterface& ui) {
+       // The picture stages a bar part way up: the driver would follow the
+       // standing chain instead.
+       game::LevelBar::I()->GetComponent<game::LevelBarDriver>()->SetEnabled(false);
        Show(ui, {1, 4, 6, 8});
        ui.moneyText->SetText("350");
        ui.levelBar.slider->SetValue(0.62f);
@@ -74,7 +81,13 @@ const ScreenCase kCases[] = {
      }},
     {"complete",
      [](GameInterface& ui) {
+       // The picture stages the screen at rest with three stars: the panel's
+       // slide, the stars' fill and the money label are held where they end.
+       engine::GameObject& complete = *ui.screens[2];
+       complete.GetComponent<game::CompleteCanvas>()->SetEnabled(false);
        Show(ui, {2, 4, 6, 7});
+       complete.GetComponent<game::CompleteCanvasTweener>()->appearTween.Kill(false);
+       ui.completePanel->SetAnchoredPosition({0.0f, 0.0f});
        for (const auto& star : ui.starImagesYellow) star->SetFillAmount(1.0f);
        ui.levelEndText->SetText(Texts().levelEndTexts[3]);
        ui.moneyWonText->SetText("+100");
@@ -83,6 +96,7 @@ const ScreenCase kCases[] = {
      }},
     {"fail",
      [](GameInterface& ui) {
+       ui.screens[3]->GetComponent<game::FailCanvas>()->SetEnabled(false);  // it would draw a line of its own
        Show(ui, {3, 4, 6});
        ui.humiliationText->SetText(Texts().humiliationTexts[4]);
      }},
@@ -95,6 +109,8 @@ const ScreenCase kCases[] = {
     {"earning-open",
      [](GameInterface& ui) {
        Show(ui, {0, 4, 6});
+       // Staged fully open: the panel's own open animation is held.
+       ui.earningPanel.root->GetComponent<game::EarningCanvas>()->SetEnabled(false);
        ui.earningPanel.root->SetActive(true);
        ui.earningPanel.backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.75f});
        ui.earningPanel.sumText->SetText("800");

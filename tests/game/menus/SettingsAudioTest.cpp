@@ -158,6 +158,7 @@ TEST_F(Settings, TheGamesEventsPlayTheirCues) {
   Load();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    game->Step();  // a cue plays at most once a frame: each event in a frame of its own
     game->assembly().recordedAudio()->Clear();
     GameEvents::Emit(c.type, c.fields);
     EXPECT_EQ(SoundNames(), c.heard);
@@ -171,8 +172,23 @@ TEST_F(Settings, TheScreensInViewChangingPlaysAWhoosh) {
   menu().ChooseScene(0, 4, 6, -1, -1);
   menu().ChooseScene(4, 0, 6, -1, -1);  // the same screens in another order
   EXPECT_EQ(SoundNames(), Names{"whoosh"});
+  game->Step();  // a cue plays at most once a frame
   menu().ChooseScene(0, 4, -1, -1, -1);
   EXPECT_EQ(SoundNames(), (Names{"whoosh", "whoosh"}));
+}
+
+// The splash opening and the screens changing in one frame are one whoosh;
+// another cue in that frame still plays, and the next frame whooshes again.
+TEST_F(Settings, ACuePlaysAtMostOnceAFrame) {
+  Load();
+  audio().PlayCue("whoosh");
+  audio().PlayCue("coin");
+  audio().PlayCue("whoosh");
+  audio().PlayCue("coin");
+  EXPECT_EQ(SoundNames(), (Names{"whoosh", "coin"}));
+  game->Step();
+  audio().PlayCue("whoosh");
+  EXPECT_EQ(SoundNames(), (Names{"whoosh", "coin", "whoosh"}));
 }
 
 // Without an M_Audio the menus still work and nothing is said about it.

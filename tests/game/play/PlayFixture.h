@@ -26,6 +26,7 @@
 #include "game/core/Level.h"
 #include "game/core/M_Level.h"
 #include "game/core/M_Logic.h"
+#include "game/menus/M_Menu.h"
 #include "game/visuals/CameraPlayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tools/bot/Autopilot.h"
@@ -71,7 +72,20 @@ class PlayScene : public ::testing::Test {
       M_Logic::I()->startSize = play.startSize;
       if (play.autoplay) engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>();
     });
-    for (int f = 0; f < 600 && !InPlay(); ++f) game->Step();
+    // The first level waits behind the main menu. The play screen is shown
+    // as the play button shows it, without the button's click: the click
+    // draws a sound variant from the shared random generator, which would
+    // change every piece's tumble from the runs these tests were tuned on.
+    // The bot presses the button itself.
+    bool pressedPlay = play.autoplay;
+    for (int f = 0; f < 600 && !(InPlay() && pressedPlay); ++f) {
+      if (!pressedPlay && M_Menu::Slots()[0] == 0) {
+        M_Menu::I()->ChooseScene(1, 4, 6, 8, -1);
+        pressedPlay = true;
+      }
+      game->Step();
+    }
+    ASSERT_TRUE(pressedPlay) << "the main menu never showed";
     ASSERT_TRUE(InPlay()) << "the level never reached LevelStart_Stage_1";
     ASSERT_EQ(chain().size, play.startSize);
   }
