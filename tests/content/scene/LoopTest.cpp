@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
@@ -31,6 +33,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/economy/M_Star.h"
 #include "game/menus/M_Menu.h"
+#include "game/menus/M_Settings.h"
 #include "game/visuals/CameraPlayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tools/bot/Autopilot.h"
@@ -190,6 +193,53 @@ TEST_F(LoopTest, AFailedLevelChangesNeitherTheMoneyNorTheLevel) {
   EXPECT_EQ(M_Menu::Slots()[0], 3) << "the fail screen";
   EXPECT_EQ(Prefs::GetInt("TotalMoney"), 70);
   EXPECT_EQ(Prefs::GetInt("LevelNumber"), 1);
+}
+
+// The phone's back key (Escape on the desktop) is read on every screen and
+// navigates nowhere: the screens in view, the open panel and the level stay.
+TEST_F(LoopTest, TheBackKeyChangesNothingOnAnyScreen) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto pressBack = [this] {
+    engine::InputState& input = game.assembly().input().state();
+    input.SetKey(engine::KeyCode::Escape, true);
+    game.Step();
+    input.SetKey(engine::KeyCode::Escape, false);
+    game.Step();
+  };
+  auto settingsOpen = [] { return game::M_Settings::I()->isOpen; };
+  struct Stage {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const std::vector<Stage> stages = {
+      {"main menu", [] {}},
+      {"settings over the main menu", [this] { ASSERT_TRUE(game.Click("SettingsButton")); }},
+      {"play", [this] {
+         ASSERT_TRUE(game.Click("CloseButton"));
+         ASSERT_NO_FATAL_FAILURE(Play());
+       }},
+      {"complete", [this] {
+         EndLevel(true);
+         game.AdvanceSeconds(2.0);
+       }},
+      {"fail", [this] {
+         ASSERT_TRUE(game.Click("NextButton"));
+         ASSERT_TRUE(StepUntil(InPlay, 2.0));
+         EndLevel(false);
+         game.AdvanceSeconds(2.0);
+       }},
+  };
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    ASSERT_NO_FATAL_FAILURE(stage.reach());
+    const auto slots = M_Menu::Slots();
+    const bool open = settingsOpen();
+    const game::Level* level = Level();
+    pressBack();
+    EXPECT_EQ(M_Menu::Slots(), slots);
+    EXPECT_EQ(settingsOpen(), open);
+    EXPECT_EQ(Level(), level);
+  }
 }
 
 TEST_F(LoopTest, TheMoneyNeverPassesItsBound) {
