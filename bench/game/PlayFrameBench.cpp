@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/EngineAssembly.h"
 #include "game/core/M_Level.h"
+#include "game/menus/M_Menu.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -28,6 +29,7 @@ using namespace engine;
 // The level is built at frame 20 and its splash is open by frame 100 (the
 // game's golden picture); past 150 every frame is the same standing start.
 constexpr int kWarmUpFrames = 150;
+constexpr int kPlayScreenFrames = 60;  // the screens' change has played out
 
 void BM_DrawPlayFrame(benchmark::State& state) {
   RenderDeviceSettings settings;
@@ -58,6 +60,9 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     });
     RenderSystem& render = *assembly.render();
     assembly.RunFrames(kWarmUpFrames);
+    // The game opens on the main menu; Play shows the play screen over the same standing start.
+    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+    assembly.RunFrames(kPlayScreenFrames);
     device.Finish();  // the warm-up frames' drawing must not land in the first timed frame
     double drawCalls = 0, graphics = 0, renderers = 0;
     const std::uint64_t allocationsAtStart = test_support::AllocationCount();
