@@ -219,6 +219,30 @@ TEST_P(PhoneShapes, EveryScreenSetFitsTheSafeAreaWithNothingOverlapping) {
   }
 }
 
+// A screen that changes shape (a resized window, a folding phone) takes the
+// fitting canvas by the next frame drawn: matched by width when tall, by
+// height when wide.
+TEST(PhoneShapesResize, TheCanvasFollowsTheScreensShape) {
+  GameSceneSettings scene;
+  scene.levels = LoadLevels(SWAYSTACK_LEVELS_DIR);
+  GameInterface ui;
+  test_support::HeadlessGame game([scene, &ui] { ui = BuildGameScene(scene); });
+  game.Step();
+  EXPECT_EQ(ui.canvasRect->rect().size(), engine::Vector2(1080, 1920));
+  struct Case {
+    int width, height;
+    engine::Vector2 canvas;
+  };
+  for (const Case c : {Case{1536, 2048, {1440, 1920}}, Case{1080, 2400, {1080, 2400}}, Case{2048, 1536, {2560, 1920}},
+                       Case{540, 960, {1080, 1920}}}) {
+    ASSERT_TRUE(engine::Screen::SetSize(c.width, c.height));
+    game.Step();
+    const engine::Vector2 size = ui.canvasRect->rect().size();
+    EXPECT_NEAR(size.x, c.canvas.x, 0.01f) << c.width << "x" << c.height;
+    EXPECT_NEAR(size.y, c.canvas.y, 0.01f) << c.width << "x" << c.height;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryShape, PhoneShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<PhoneShape>& param) { return Describe(param.param); });
 
