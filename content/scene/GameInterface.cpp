@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/scene/CanvasShape.h"
 #include "content/scene/GameTexts.h"
 #include "content/scene/Icons.h"
 #include "content/scene/Palette.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/MainButton.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "game/core/M_Game.h"
 
 namespace content {
@@ -49,6 +51,14 @@ RectTransform& At(std::string name, RectTransform& parent, const Vector2& anchor
 
 RectTransform& Stretched(std::string name, RectTransform& parent, const Vector2& inset = {0, 0}) {
   return Box(std::move(name), parent, {0, 0}, {1, 1}, {0, 0}, -inset * 2.0f);
+}
+
+// What a player reads or presses goes under it: the screen less a phone's
+// notch, rounded corners and home indicator. Backdrops stay outside it.
+RectTransform& SafeArea(RectTransform& parent) {
+  RectTransform& safe = Stretched("SafeArea", parent);
+  safe.gameObject().AddComponent<engine::SafeAreaFitter>();
+  return safe;
 }
 
 bool IsSliced(const std::string& sprite) {
@@ -433,7 +443,7 @@ void BuildSettingsPanel(RectTransform& root, GameInterface& ui) {
   const GameTexts& t = Texts();
   RectTransform& panel = Stretched("SettingsPanel", root);
   Picture(Stretched("Backdrop", panel), "", p.backdrop);
-  RectTransform& card = Card("Container", panel, kCentre, {0, 0}, {860, 1120});
+  RectTransform& card = Card("Container", SafeArea(panel), kCentre, {0, 0}, {860, 1120});
   Ribbon(card, t.settingsTitle, p.calm, 560);
   ButtonParts close = MakeButton("CloseButton", card, {1, 1}, {-30, -30}, {120, 120}, p.danger, "", 0, ui.hooks,
                                  [](InterfaceHooks& h) -> std::function<void()>& { return h.settings; });
@@ -498,7 +508,7 @@ void BuildEarningPanel(RectTransform& root, GameInterface& ui) {
   // Clear until the panel's open animation darkens it; it takes the touches
   // meant for the scene under it.
   parts.backdrop = Picture(Stretched("Backdrop", panel), "", Color(0, 0, 0, 0));
-  RectTransform& card = Card("Container", panel, kCentre, {0, 0}, {860, 1000});
+  RectTransform& card = Card("Container", SafeArea(panel), kCentre, {0, 0}, {860, 1000});
   parts.container = card;
   Ribbon(card, t.welcomeBack, p.gold, 720, 68);
   Icon("Clock", card, sprites::kClock, {0, 250}, 180, p.calm);
@@ -549,10 +559,12 @@ GameInterface BuildGameInterface() {
   GameInterface ui;
   ui.hooks = std::make_shared<InterfaceHooks>();
   engine::Canvas& canvas = engine::Canvas::Create("Canvas");
+  canvas.gameObject().AddComponent<CanvasShape>();
   RectTransform& root = *canvas.rectTransform();
   ui.canvasRect = &root;
   ui.joystickController = &BuildJoystick(root);
-  BuildScreens(root, ui);
+  BuildScreens(SafeArea(root), ui);
+  // The hand belongs to play: it never shows over the main menu.
   ui.handScene = &BuildHand(*ui.screens[1]->GetComponent<RectTransform>());
   BuildSettingsPanel(root, ui);
   BuildEarningPanel(root, ui);

@@ -1,10 +1,12 @@
 #pragma once
-// The user interface of the game scene, on one canvas laid out for 1080 x 1920:
+// The user interface of the game scene, on one canvas laid out for 1080 x 1920
+// (CanvasShape keeps that whole on every screen shape):
 //   "Canvas"
 //     "JoystickController"  JoystickController and the on-screen Joystick on
 //                           its touch area (the lower three quarters of the
 //                           screen), with "JoystickBase" and "JoystickHandle"
-//     "Screens"             the numbered menu screens: 0 "MainMenu" (title,
+//     "SafeArea"            the screen less its insets (SafeAreaFitter)
+//      "Screens"            the numbered menu screens: 0 "MainMenu" (title,
 //                           play button, three upgrade slots), 1 "PlayScreen"
 //                           (the level label), 2 "CompleteScreen" (its panel
 //                           slides in: stars, closing line, money won, next),
@@ -17,6 +19,8 @@
 //     "SettingsPanel"       sound and vibration switches, rate, support and
 //                           reset; hidden at start
 //     "EarningPanel"        the offline earning's welcome; hidden at start
+// Each panel's "Backdrop" covers the whole screen; its card, like the
+// screens, lies in a "SafeArea" of its own.
 // Later siblings draw on top and take touches first, so the screens' buttons
 // lie over the joystick's area and the two panels over everything; the main
 // menu takes every touch on it. Play, next, retry and collect carry
@@ -120,7 +124,8 @@ struct GameInterface {
 
   // 2: the complete screen; 7: its coin burst.
   engine::Ref<engine::RectTransform> completePanel;  // slides from completeStartPos to (0, 0)
-  engine::Vector2 completeStartPos{0.0f, -1500.0f};
+  // Below the screen on every phone up to 9:28 (the panel with its ribbon reaches 604 units up).
+  engine::Vector2 completeStartPos{0.0f, -2400.0f};
   std::array<engine::Ref<engine::UiImage>, 3> starImagesYellow;  // radial fill 0..1 from the top
   std::array<engine::Ref<engine::UiImage>, 3> starImagesBack;    // the dark star behind each
   engine::Ref<engine::Text> levelEndText;
