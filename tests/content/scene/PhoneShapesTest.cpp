@@ -176,7 +176,7 @@ TEST_P(PhoneShapes, EveryScreenSetFitsTheSafeAreaWithNothingOverlapping) {
     ui.earningPanel.root->SetActive(false);
     ui.handScene->SetActive(false);
     set.show(ui);
-    game.Step(30);  // any show motion has ended
+    game.Step(180);  // every show motion has ended: the complete panel slides for 0.75 s, the earning panel opens after 1.15 s
 
     Survey survey;
     survey.Walk(ui.canvasRect->transform(), nullptr, screen);
