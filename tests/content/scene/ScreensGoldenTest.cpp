@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "content/scene/GameScene.h"
 #include "content/scene/GameTexts.h"
@@ -23,6 +24,7 @@
 #include "game/economy/LevelBar.h"
 #include "game/economy/LevelBarDriver.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/GraphicsApis.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace content::test {
@@ -124,11 +126,17 @@ const ScreenCase kCases[] = {
      }},
 };
 
-class ScreensGolden : public ::testing::TestWithParam<ScreenCase> {};
+// Every screen on both APIs the renderer draws with, each against the one
+// golden picture of its screen.
+class ScreensGolden : public ::testing::TestWithParam<std::tuple<ScreenCase, engine::GraphicsApi>> {};
 
 TEST_P(ScreensGolden, TheScreenMatchesItsReferencePicture) {
+  const ScreenCase& screen = std::get<0>(GetParam());
+  const engine::GraphicsApi api = std::get<1>(GetParam());
+  SWAYSTACK_SKIP_UNLESS_BUILT_IN(api);
   engine::RenderDevice device;  // outlives the game that draws into it
-  ASSERT_TRUE(device.CreateOffscreen(540, 960, 4)) << "no offscreen OpenGL context";
+  ASSERT_TRUE(device.CreateOffscreen(test_support::OffscreenSettings(api, 540, 960, 4)))
+      << "no offscreen " << engine::GraphicsApiName(api) << " context";
   engine::AssemblySettings settings = engine::AssemblySettings::Headless();
   settings.device = &device;
   settings.targetFrameRate = 120;
@@ -139,26 +147,30 @@ TEST_P(ScreensGolden, TheScreenMatchesItsReferencePicture) {
   test_support::HeadlessGame game([scene, &ui] { ui = BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
   game.Step(kStartFrame - 1);
-  GetParam().arrange(ui);
+  screen.arrange(ui);
   game.Step();
   render.CaptureNextFrame();
   game.Step();
   const engine::Image actual = render.CapturedFrame();
   ASSERT_EQ(actual.Width(), 540);
   ASSERT_EQ(actual.Height(), 960);
-  const std::string name = GetParam().name;
+  const std::string name = screen.name;
+  const std::string apiName = api == engine::GraphicsApi::OpenGLES30 ? "es" : "gl";
   test_support::ExpectMatchesGolden(actual, std::string(SWAYSTACK_GOLDEN_DIR) + "/" + name + ".png",
-                                    std::string(SWAYSTACK_BUILD_DIR) + "/" + name + "-");
+                                    std::string(SWAYSTACK_BUILD_DIR) + "/" + name + "-" + apiName + "-");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreensGolden, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenCase, engine::GraphicsApi>>& param) {
+  std::string name = std::get<0>(param.param).name;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  const bool es = std::get<1>(param.param) == engine::GraphicsApi::OpenGLES30;
+  return name + (es ? "_OpenGLES30" : "_OpenGL33Core");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreensGolden,
+                         ::testing::Combine(::testing::ValuesIn(kCases), test_support::kGraphicsApis), CaseName);
 
 }  // namespace
 }  // namespace content::test
