@@ -16,12 +16,14 @@
 
 #include "content/scene/GameScene.h"
 #include "content/scene/GameTexts.h"
+#include "engine/core/AppEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Prefs.h"
+#include "engine/runtime/AppLifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/chain/Link.h"
@@ -240,6 +242,35 @@ TEST_F(LoopTest, TheBackKeyChangesNothingOnAnyScreen) {
     EXPECT_EQ(settingsOpen(), open);
     EXPECT_EQ(Level(), level);
   }
+}
+
+// A phone sends the game to the background mid-level: play stops where it
+// is, nothing is heard or felt, and coming back goes on from there.
+TEST_F(LoopTest, TheBackgroundPausesALevelInPlayAndTheForegroundGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game.AdvanceSeconds(3.0);
+  ASSERT_TRUE(InPlay());
+  game::Player& player = *game::M_Level::I()->CurrentPlayer;
+  const engine::Vector3 at = player.transform().position();
+  const engine::Vector3 top = Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position();
+  const double time = game.time();
+  const std::size_t sounds = game.sounds().size(), haptics = game.haptics().size();
+
+  game.assembly().lifecycle().Handle(engine::AppEvent::WillEnterBackground);
+  game.Step(240);
+  EXPECT_EQ(game.time(), time);
+  EXPECT_EQ(player.transform().position(), at);
+  EXPECT_EQ(Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position(), top);
+  EXPECT_EQ(game.sounds().size(), sounds);
+  EXPECT_EQ(game.haptics().size(), haptics);
+
+  game.assembly().lifecycle().Handle(engine::AppEvent::DidEnterForeground);
+  game.Step();
+  EXPECT_DOUBLE_EQ(game.time(), time + 1.0 / 120.0) << "one frame on from where it stopped";
+  game.AdvanceSeconds(1.0);
+  EXPECT_GT(glm::length(player.transform().position() - at), 5.0f) << "running again";
+  EXPECT_TRUE(InPlay());
 }
 
 TEST_F(LoopTest, TheMoneyNeverPassesItsBound) {
