@@ -22,7 +22,10 @@ TEST(GameSelection, TheLevelFilesComeInFileNameOrder) {
   const app::GameChoice choice = app::ChooseGame(options);
   std::vector<std::string> names;
   for (const fs::path& file : choice.levelFiles) names.push_back(file.filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"01-gentle-start.json", "02-s-curves.json", "03-hills-and-stairs.json"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"01-first-steps.json", "02-easy-bends.json", "03-rolling-hills.json",
+                                             "04-side-to-side.json", "05-first-fire.json", "06-low-cuts.json",
+                                             "07-crossfire.json", "08-narrow-way.json", "09-quick-steps.json",
+                                             "10-lob-alley.json", "11-gauntlet.json", "12-final-climb.json"}));
   EXPECT_TRUE(choice.multiPlayer);
   EXPECT_TRUE(choice.overrideLevel.empty());
   EXPECT_TRUE(log.Lines().empty());
@@ -37,7 +40,7 @@ TEST(GameSelection, ALevelFileIsCheckedAndABadOneIsSaidButNotRefused) {
     bool loads;
     std::vector<std::string> lines;
   } cases[] = {
-      {(fs::path(SWAYSTACK_SOURCE_DIR) / "assets/levels/02-s-curves.json").string(), true, {}},
+      {(fs::path(SWAYSTACK_SOURCE_DIR) / "assets/levels/02-easy-bends.json").string(), true, {}},
       {folder.File("none.json"), false,
        {folder.File("none.json") + ": (file): cannot be opened: no such file",
         "Host: --level " + folder.File("none.json") + " was refused; the level counts as missing"}},

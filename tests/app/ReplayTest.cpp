@@ -24,7 +24,7 @@ namespace {
 using test_support::ReadFile;
 using test_support::ShellQuote;
 
-constexpr int kFrames = 2400;  // the first level ends near frame 2124 at 120 fps
+constexpr int kFrames = 2700;  // the first level ends near frame 2430 at 120 fps
 
 class ReplayTest : public ::testing::Test {
  protected:

@@ -58,12 +58,14 @@ TEST_F(SoakTest, ThreeLevelsInARowEndWithASummaryListingThree) {
     entries.push_back(*it);
   }
   ASSERT_EQ(entries.size(), 3u) << levels;
-  const char* names[] = {"Gentle start", "S-curves", "Hills and a long staircase"};
+  const char* names[] = {"First steps", "Easy bends", "Rolling hills"};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(entries[i][1].str(), std::to_string(i)) << "the next level each time";
     EXPECT_EQ(entries[i][2].str(), names[i]);
     EXPECT_EQ(entries[i][3].str(), "completed");
-    EXPECT_EQ(entries[i][4].str(), "8") << "all of the start's 8 links reached the finish";
+    // The first levels teach: their pick-ups add links, and no cut should cost the start's 8.
+    ASSERT_NE(entries[i][4].str(), "null");
+    EXPECT_GT(std::stoi(entries[i][4].str()), 8) << "the start's 8 links and the pick-ups reached the finish";
     EXPECT_GE(std::stoi(entries[i][6].str()), 1) << "stair steps climbed";
   }
   const std::regex memory("\"memory\":\\[\\{\"levels\":1,\"vmrss_kb\":[1-9]\\d*\\},\\{\"levels\":3,\"vmrss_kb\":[1-9]\\d*\\}\\]");

@@ -1,6 +1,7 @@
 // The bot of --autoplay in the shipped game on the headless harness, at the
 // game's own 120 frames per second: its model of the chain against the real
-// chain, every shipped level played to the end, a bar at head height that
+// chain, every shipped level played to the end with three seeds (and the
+// campaign's difficulty read from those runs), a bar at head height that
 // it bends under where the upright controller alone loses links, and the
 // buttons it presses to go on.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -86,6 +88,7 @@ struct Played {
   int endLinks = -1;
   int stairs = 0;            // steps that took links
   int lostBeforeFinish = 0;  // links lost to anything before the finish
+  int stars = 0;             // star pick-ups taken
 };
 
 class BotPlay : public ::testing::Test {
@@ -97,13 +100,13 @@ class BotPlay : public ::testing::Test {
   }
 
   // Builds the game scene playing `level` over and over, with the bot when asked.
-  void Start(const content::LevelDescription& level, bool withBot, bool lookAhead = true) {
+  void Start(const content::LevelDescription& level, bool withBot, bool lookAhead = true, std::uint64_t seed = 7) {
     content::GameSceneSettings settings;
     settings.levels = {level};
     settings.overrideLevel = level;
     engine::AssemblySettings assembly = engine::AssemblySettings::Headless();
     assembly.targetFrameRate = kFps;
-    assembly.seed = 7;
+    assembly.seed = seed;
     harness.reset();
     harness = std::make_unique<test_support::HeadlessGame>(
         [settings, withBot, lookAhead, this] {
@@ -179,6 +182,8 @@ class BotPlay : public ::testing::Test {
     } else if (type == "links_lost" && playerOne) {
       if (Text(fields, "cause") == "stair") ++played.stairs;
       if (!crossed) played.lostBeforeFinish += static_cast<int>(Whole(fields, "count", 0));
+    } else if (type == "star_taken" && playerOne) {
+      ++played.stars;
     } else if (type == "level_end") {
       played.endLinks = static_cast<int>(Whole(fields, "links", -1));
       played.result = Text(fields, "result");
@@ -286,24 +291,65 @@ std::vector<fs::path> ShippedLevels() {
   return files;
 }
 
-class ShippedLevel : public BotPlay, public ::testing::WithParamInterface<fs::path> {};
+// The seeds each level is played with: they change the bullets' tumble and
+// the cut pieces' scatter, so runs past throwers differ.
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+constexpr int kFewestLinksAtTheFinish = 3;
 
-// The bot runs the whole level clean: nothing cut before the finish, and the
-// stairs take what they take.
-TEST_P(ShippedLevel, TheBotCompletesItWithoutLosingALinkBeforeTheFinish) {
-  const content::LevelFileResult file = content::LoadLevelFile(GetParam());
-  ASSERT_TRUE(file.Ok()) << GetParam();
-  ASSERT_NO_FATAL_FAILURE(Start(*file.level, true));
-  ASSERT_TRUE(StepUntilInPlay());
-  const int startSize = Chain().size;
-  const Played p = PlayToEnd();
-  std::printf("%s \"%s\": %s, %d links at the finish, %d at the end, %d stair steps climbed\n",
-              GetParam().filename().string().c_str(), file.level->name.c_str(), p.result.c_str(), p.finishLinks,
-              p.endLinks, p.stairs);
-  EXPECT_EQ(p.result, "completed");
-  EXPECT_EQ(p.lostBeforeFinish, 0);
-  EXPECT_EQ(p.finishLinks, startSize);
-  EXPECT_GE(p.stairs, 1) << "the chain climbed the stairs";
+// One level played to its end by the bot with one seed.
+class LevelRun : public BotPlay {
+ public:
+  void TestBody() override {}
+  Played Play(const content::LevelDescription& level, std::uint64_t seed) {
+    Start(level, true, true, seed);
+    if (!StepUntilInPlay()) return {};
+    return PlayToEnd();
+  }
+};
+
+// What the bot's runs of one level came to over the seeds.
+struct LevelFigures {
+  std::string name;
+  std::vector<Played> runs;
+  double MeanFinishLinks() const {
+    double sum = 0;
+    for (const Played& p : runs) sum += p.finishLinks;
+    return runs.empty() ? 0.0 : sum / static_cast<double>(runs.size());
+  }
+};
+
+LevelFigures PlayLevel(const fs::path& file) {
+  LevelFigures figures;
+  const content::LevelFileResult loaded = content::LoadLevelFile(file);
+  EXPECT_TRUE(loaded.Ok()) << file;
+  if (!loaded.Ok()) return figures;
+  figures.name = loaded.level->name;
+  for (std::uint64_t seed : kSeeds) {
+    LevelRun run;
+    figures.runs.push_back(run.Play(*loaded.level, seed));
+    const Played& p = figures.runs.back();
+    std::printf("%s \"%s\" seed %llu: %s, %d links at the finish, %d stair steps climbed, %d stars\n",
+                file.filename().string().c_str(), figures.name.c_str(), static_cast<unsigned long long>(seed),
+                p.result.c_str(), p.finishLinks, p.stairs, p.stars);
+  }
+  return figures;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<fs::path> {};
+
+// With every seed the bot reaches the finish with links to spare and climbs the stairs.
+TEST_P(ShippedLevel, TheBotCompletesItWithLinksToSpare) {
+  const LevelFigures figures = PlayLevel(GetParam());
+  ASSERT_EQ(figures.runs.size(), std::size(kSeeds));
+  for (std::size_t i = 0; i < figures.runs.size(); ++i) {
+    const Played& p = figures.runs[i];
+    SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
+    EXPECT_EQ(p.result, "completed");
+    EXPECT_GE(p.finishLinks, kFewestLinksAtTheFinish);
+    EXPECT_GE(p.stairs, 1) << "the chain climbed the stairs";
+  }
+  std::printf("%s: %.1f links at the finish on average\n", GetParam().filename().string().c_str(),
+              figures.MeanFinishLinks());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
@@ -313,7 +359,27 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedLevel, ::testing::ValuesIn(ShippedLevels(
                            return "Level_" + name;
                          });
 
-TEST(ShippedLevels, ThereAreSome) { EXPECT_GE(ShippedLevels().size(), 3u); }
+TEST(ShippedLevels, ThereAreTwelveAtLeast) { EXPECT_GE(ShippedLevels().size(), 12u); }
+
+// The campaign gets harder: averaged over the seeds, the bot brings fewer
+// links to the finish in the last third of the levels than in the first.
+TEST(ShippedLevels, TheLinksLeftAtTheFinishFallFromTheFirstThirdToTheLast) {
+  const std::vector<fs::path> files = ShippedLevels();
+  ASSERT_GE(files.size(), 3u);
+  std::vector<double> means;
+  for (const fs::path& file : files) means.push_back(PlayLevel(file).MeanFinishLinks());
+  const std::size_t third = means.size() / 3;
+  double first = 0, last = 0;
+  for (std::size_t i = 0; i < third; ++i) {
+    first += means[i];
+    last += means[means.size() - 1 - i];
+  }
+  first /= static_cast<double>(third);
+  last /= static_cast<double>(third);
+  std::printf("links at the finish: %.2f on average over the first %zu levels, %.2f over the last %zu\n", first,
+              third, last, third);
+  EXPECT_GT(first, last + 1.0) << "the last third is not harder than the first";
+}
 
 // --- A bar at head height ---
 

@@ -57,7 +57,7 @@ float Shape(const engine::Curve& curve, float value) {
 
 // The inputs the look ahead tries, as joystick values (x right, y up: a push
 // up leans the chain forward).
-constexpr float kTryX[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+constexpr float kTryX[] = {-1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
 constexpr float kTryY[] = {-1.0f, 0.0f, 1.0f};
 // Another input must score this much better than the upright controller's.
 constexpr float kUprightPreference = 0.25f;
@@ -68,6 +68,14 @@ engine::Joystick* TheJoystick() {
 }
 
 }  // namespace
+
+float Autopilot::FingerSpeed(int links) const {
+  // The top's swing grows with the chain's length and its speed too: the
+  // square keeps a long chain in the camera's view and lets a short one dodge.
+  constexpr float kLinks = 25.0f;
+  const float n = static_cast<float>(std::max(links, 1));
+  return std::clamp(stickSpeed * kLinks * kLinks / (n * n), stickSpeed, std::max(stickSpeed, stickSpeedShort));
+}
 
 Vector2 Autopilot::Steer(const Vector2& lean, const Vector2& leanRate) const {
   // A right bend is a positive x input; a forward lean comes from a negative
@@ -126,7 +134,13 @@ void Autopilot::LateUpdate() {
   // The bend follows what the joystick wrote into the chain, with the chain's lag.
   m_effective = look.model.After(m_effective, chain->springRotation, dt);
   const Vector2 upright = Steer(lean, rate);
-  const Vector2 input = lookAhead ? Choose(*player, *chain, upright) : upright;
+  const Vector2 wanted = lookAhead ? Choose(*player, *chain, upright) : upright;
+  // A thumb takes its time across the joystick; so does the bot's, or a long
+  // chain's top would swing faster than the camera can follow.
+  const Vector2 change = wanted - m_lastInput;
+  const float most = FingerSpeed(chain->size) * dt;
+  const float length = glm::length(change);
+  const Vector2 input = length > most && length > 0.0f ? m_lastInput + change * (most / length) : wanted;
   m_lastInput = input;
   Lean(*joystick, input);
 }
@@ -159,6 +173,8 @@ Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, cons
   }
   m_now.effectiveInput = m_effective;
   m_now.speed = speed;
+  m_now.fingerInput = m_lastInput;
+  m_now.fingerSpeed = FingerSpeed(m_now.size);
   look.model.ReadWeights(m_now.size);
   look.Prepare(m_now, *follower);
   m_lookedAhead = true;

@@ -38,7 +38,12 @@ class Autopilot : public engine::Component {
   // chain height) and per unit of lean rate (per second).
   float leanGain = 2.5f;
   float rateGain = 0.35f;
-  bool lookAhead = true;  // false: the upright controller alone
+  // How fast the finger moves, in steering input units per second: this at
+  // 25 links, faster with the inverse square of a shorter chain's length, up
+  // to stickSpeedShort (a long chain's top swings far and fast).
+  float stickSpeed = 2.0f;
+  float stickSpeedShort = 20.0f;
+  bool lookAhead = true;    // false: the upright controller alone
   bool goOn = true;       // presses the buttons that go on
   int fingerId = 9;       // fingers no person uses
   int tapFingerId = 8;
@@ -52,6 +57,8 @@ class Autopilot : public engine::Component {
   // chain leaning `lean` (right, forward; tip offset over height) changing at
   // `leanRate` per second.
   engine::Vector2 Steer(const engine::Vector2& lean, const engine::Vector2& leanRate) const;
+  // How fast the finger moves (steering input units per second) for a chain of `links`.
+  float FingerSpeed(int links) const;
 
   // What the look ahead chose in the last frame: whether it was asked, and
   // the links it expected the chosen input to lose.

@@ -13,8 +13,13 @@
 #include "game/chain/LinkContainer.h"
 #include "game/core/Level.h"
 #include "game/core/LevelObject.h"
+#include "game/level_objects/BlockerHolder.h"
+#include "game/level_objects/Bullet.h"
+#include "game/level_objects/BulletThrower.h"
 #include "game/level_objects/FinishCollider.h"
+#include "game/level_objects/Gong.h"
 #include "game/level_objects/Stair.h"
+#include "game/level_objects/StarCollectable.h"
 
 namespace bot {
 
@@ -27,13 +32,21 @@ Role Classify(const engine::Collider& collider) {
     const engine::GameObject& go = t->gameObject();
     if (go.GetComponent<game::Link>() || go.GetComponent<game::LinkContainer>()) return Role::Ignore;
     if (go.GetComponent<game::Stair>() || go.GetComponent<game::FinishCollider>()) return Role::Ignore;
+    // A star is no level object of its own kind, only its component.
+    if (const game::StarCollectable* star = go.GetComponent<game::StarCollectable>()) {
+      return star->canTrigger ? Role::Reach : Role::Ignore;
+    }
+    if (go.GetComponent<game::Bullet>()) return Role::Avoid;
+    // A holder's bars only buzz the phone; the cutter at the tip (a Blocker) is the danger.
+    if (go.GetComponent<game::HolderPart>()) return Role::Ignore;
     if (const game::LevelObject* object = go.GetComponent<game::LevelObject>()) {
       switch (object->type) {
         case Type::Blocker:
-        case Type::BlockerHolder:
         case Type::Example: return Role::Avoid;
-        case Type::CollectableLink:
-        case Type::Gong: return Role::Reach;
+        case Type::BlockerHolder: return Role::Ignore;
+        case Type::CollectableLink: return Role::Reach;
+        // A struck disc flies off down the road: nothing more to win there.
+        case Type::Gong: return static_cast<const game::Gong*>(object)->affectedPlayers.empty() ? Role::Reach : Role::Ignore;
         case Type::RoadPart: return Role::Ignore;
         case Type::None: break;  // a kind of its own: look further up
       }
@@ -94,32 +107,79 @@ RoadPlace PlaceAhead(const engine::PathFollower& follower, float ahead) {
 
 void LookAhead::Gather(engine::GameObject* level, double now) {
   const bool sameLevel = level != nullptr && m_level.Get() == level;
+  // Bullets are thrown all the time and fly fast: they are looked for every
+  // frame, among the level's own children (where throwers put them), which
+  // costs little beside the whole level's search.
+  m_bullets.clear();
+  if (level) {
+    for (const engine::Transform* child : level->transform().children()) {
+      const engine::GameObject& go = child->gameObject();
+      if (!go.activeInHierarchy() || !go.GetComponent<game::Bullet>()) continue;
+      if (engine::Collider* collider = go.GetComponent<engine::Collider>(); collider && collider->enabled()) {
+        m_bullets.push_back({engine::Ref<engine::Collider>(*collider), Role::Avoid});
+      }
+    }
+  }
   if (sameLevel && now - m_gatheredAt < kRefreshSeconds) return;
   m_gathered.clear();
   m_level = level;
   m_gatheredAt = now;
   if (!level) return;
   for (engine::Collider* collider : level->GetComponentsInChildren<engine::Collider>(false)) {
-    if (!collider->enabled()) continue;
+    if (!collider->enabled() || collider->gameObject().GetComponent<game::Bullet>()) continue;
     const Role role = Classify(*collider);
     if (role != Role::Ignore) m_gathered.push_back({engine::Ref<engine::Collider>(*collider), role});
   }
+  m_fireLines.clear();
+  for (const game::BulletThrower* thrower : level->GetComponentsInChildren<game::BulletThrower>(false)) {
+    if (const engine::Transform* muzzle = thrower->throwDirection.Get()) m_fireLines.push_back(FireLine(*thrower, *muzzle));
+  }
+}
+
+// Where a thrower's bullets fly: a straight shot from the muzzle out to its
+// range; a lob out to where it turns and back past the muzzle to its range.
+Box LookAhead::FireLine(const game::BulletThrower& thrower, const engine::Transform& muzzle) {
+  const float range = thrower.range > 0.0f ? std::min(thrower.range, kFireLineLongest) : kFireLineLongest;
+  float from = 0.0f, to = range;
+  if (thrower.tweenSpeed && thrower.gravity > 0.0f) {
+    const float launch = game::BulletThrower::kLaunchPerHeight * thrower.height;
+    to = std::min(range, launch * launch / (2.0f * thrower.gravity));
+    from = -range;
+  }
+  const Vector3 f = muzzle.forward();
+  const Vector3 side = std::abs(f.y) < 0.9f ? glm::normalize(glm::cross(Vector3(0, 1, 0), f)) : Vector3(1, 0, 0);
+  Box box;
+  box.centre = muzzle.position() + f * (0.5f * (from + to));
+  box.axes[0] = side;
+  box.axes[1] = glm::cross(f, side);
+  box.axes[2] = f;
+  box.half = Vector3(kFireLineRadius, kFireLineRadius, 0.5f * (to - from));
+  box.role = Role::Avoid;
+  box.weight = kFireLineWeight;
+  return box;
 }
 
 std::size_t LookAhead::BoxesNear(const Vector3& from, const Vector3& forward, float reach) {
   m_near.clear();
-  for (const Gathered& g : m_gathered) {
-    const engine::Collider* collider = g.collider.Get();
-    if (!collider || !collider->isActiveAndEnabled()) continue;
-    Box box = Box::Of(*collider);
-    box.role = g.role;
-    // Wholly behind the chain, and not coming after it: passed.
-    float front = glm::dot(box.centre - from, forward);
-    for (int k = 0; k < 3; ++k) front += std::abs(box.half[k] * glm::dot(box.axes[k], forward));
-    if (front < -kBehind && glm::dot(box.velocity, forward) <= 0.0f) continue;
-    // A moving box is judged where it will be at the horizon's end too.
-    const float near = std::min(box.Distance(from), box.Distance(from - box.velocity * kHorizon));
-    if (near < reach) m_near.push_back(box);
+  for (const std::vector<Gathered>* list : {&m_gathered, &m_bullets}) {
+    for (const Gathered& g : *list) {
+      const engine::Collider* collider = g.collider.Get();
+      if (!collider || !collider->isActiveAndEnabled()) continue;
+      Box box = Box::Of(*collider);
+      box.role = g.role;
+      // Wholly behind the chain, and not coming after it: passed.
+      float front = glm::dot(box.centre - from, forward);
+      for (int k = 0; k < 3; ++k) front += std::abs(box.half[k] * glm::dot(box.axes[k], forward));
+      if (front < -kBehind && glm::dot(box.velocity, forward) <= 0.0f) continue;
+      // A moving box is judged where it will be at the horizon's end too.
+      const float near = std::min(box.Distance(from), box.Distance(from - box.velocity * kHorizon));
+      if (near < reach) m_near.push_back(box);
+    }
+  }
+  for (const Box& line : m_fireLines) {
+    float front = glm::dot(line.centre - from, forward) + std::abs(line.half.z * glm::dot(line.axes[2], forward));
+    front += std::abs(line.half.x * glm::dot(line.axes[0], forward));
+    if (front >= -kBehind && line.Distance(from) < reach) m_near.push_back(line);
   }
   return m_near.size();
 }
@@ -143,9 +203,12 @@ LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& inpu
   m_hitTime.assign(m_near.size(), kNever);
   m_hitLink.assign(m_near.size(), size);
   m_clearance.assign(m_near.size(), kNever);
+  // The finger's way to the input, counted as half its time of delay.
+  const float delay =
+      chain.fingerSpeed > 0.0f ? 0.5f * glm::length(input - chain.fingerInput) / chain.fingerSpeed : 0.0f;
   for (std::size_t s = 0; s < m_places.size(); ++s) {
     const float t = kHorizon * static_cast<float>(s + 1) / static_cast<float>(m_places.size());
-    model.Centres(size, model.After(chain.effectiveInput, input, t), m_shape);
+    model.Centres(size, model.After(chain.effectiveInput, input, std::max(0.0f, t - delay)), m_shape);
     const RoadPlace& place = m_places[s];
     for (int i = 0; i < size; ++i) {
       const auto k = static_cast<std::size_t>(i);
@@ -167,12 +230,13 @@ LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& inpu
       if (hit) outcome.cost -= kReachGain;
       continue;
     }
+    const float weight = m_near[b].weight;
     if (hit) {
       const int lost = size - m_hitLink[b];
-      outcome.lost += lost;
-      outcome.cost += kCutCost * static_cast<float>(lost) * (1.0f - 0.5f * m_hitTime[b] / kHorizon);
+      if (weight >= 1.0f) outcome.lost += lost;
+      outcome.cost += weight * kCutCost * static_cast<float>(lost) * (1.0f - 0.5f * m_hitTime[b] / kHorizon);
     } else if (m_clearance[b] < kNearMargin) {
-      outcome.cost += kNearCost * (1.0f - m_clearance[b] / kNearMargin);
+      outcome.cost += weight * kNearCost * (1.0f - m_clearance[b] / kNearMargin);
     }
   }
   return outcome;

@@ -9,7 +9,8 @@
 // frame at the place the player will have reached. The score of a candidate:
 //  - a box to avoid that a link would enter costs kCutCost per link lost (the
 //    touched link and every one above it), less for a touch later in the
-//    horizon, where the prediction is looser;
+//    horizon, where the prediction is looser, and half for a thrower's line
+//    of fire, where a bullet is only some of the time;
 //  - passing one closer than kNearMargin costs up to kNearCost;
 //  - a box to reach that a link enters earns kReachGain;
 //  - leaning costs a little (kEffortCost x the input's squared length), and so
@@ -29,7 +30,12 @@ namespace engine {
 class Collider;
 class GameObject;
 class PathFollower;
+class Transform;
 }  // namespace engine
+
+namespace game {
+class BulletThrower;
+}  // namespace game
 
 namespace bot {
 
@@ -37,9 +43,11 @@ namespace bot {
 enum class Role { Ignore, Avoid, Reach };
 
 // The one place that says which colliders are obstacles and which are
-// prizes: by the LevelObject kind above the collider; the road, its steps,
-// the finish line and any chain (the player's, a cut-off piece) are ignored,
-// and anything else in the level (a bullet, say) is avoided.
+// prizes, by the component on the collider or the LevelObject kind above it:
+// blockers' cutters and bullets are avoided; link pick-ups, gongs not yet
+// struck and stars not yet taken are reached; a holder's bars (they only buzz), the road, its steps, the
+// finish line and any chain (the player's, a cut-off piece) are ignored, and
+// anything else in the level is avoided.
 Role Classify(const engine::Collider& collider);
 
 // A box in the world: centre, unit axes, half extents, and the velocity of
@@ -50,6 +58,7 @@ struct Box {
   engine::Vector3 half{0.5f};
   engine::Vector3 velocity{0.0f};
   Role role = Role::Avoid;
+  float weight = 1.0f;  // of its cost: below 1 for a place that is only sometimes dangerous
 
   // From a collider's shape and its object's world transform (scale included).
   static Box Of(const engine::Collider& collider);
@@ -73,6 +82,10 @@ struct ChainNow {
   std::vector<engine::Vector3> centres;  // links' capsule centres, offsets from the player in its frame
   engine::Vector2 effectiveInput{0.0f};  // the input the chain's present bend answers to
   float speed = 0.0f;                    // the player's, metres per second
+  // The input the finger gives now and how fast it moves to another (input
+  // units per second; 0: at once): a far move reaches the chain later.
+  engine::Vector2 fingerInput{0.0f};
+  float fingerSpeed = 0.0f;
 };
 
 class LookAhead {
@@ -87,15 +100,24 @@ class LookAhead {
   static constexpr float kSwitchCost = 1.0f;
   static constexpr float kRefreshSeconds = 0.1f;  // the level's colliders are gathered this often
   static constexpr float kBehind = 1.0f;          // m behind the player that a box counts as passed
+  // A thrower's line of fire, where its next bullet may appear at any moment
+  // (too late to lean out of its way once it is there), is avoided at this
+  // share of a bullet's cost; a straight shot's line ends this far out when
+  // its range does not say.
+  static constexpr float kFireLineWeight = 0.5f;
+  static constexpr float kFireLineLongest = 20.0f;  // m
+  static constexpr float kFireLineRadius = 0.25f;   // m: the bullet's and a little more
 
   ChainModel model;
 
-  // Gathers the level's colliders that matter (at most every kRefreshSeconds).
+  // Gathers the level's colliders that matter (at most every kRefreshSeconds;
+  // the bullets every time).
   void Gather(engine::GameObject* level, double now);
   // The boxes within reach of the horizon from the player at `from`, heading
   // `forward`, and not wholly behind the chain.
   std::size_t BoxesNear(const engine::Vector3& from, const engine::Vector3& forward, float reach);
   const std::vector<Box>& near() const { return m_near; }
+  const std::vector<Box>& fireLines() const { return m_fireLines; }
 
   // Takes the chain's present state and the road ahead, for the scores that follow.
   void Prepare(const ChainNow& chain, const engine::PathFollower& follower);
@@ -114,12 +136,15 @@ class LookAhead {
     float cost = 0.0f;
   };
   Outcome Predict(const ChainNow& chain, const engine::Vector2& input);
+  static Box FireLine(const game::BulletThrower& thrower, const engine::Transform& muzzle);
 
   struct Gathered {
     engine::Ref<engine::Collider> collider;
     Role role = Role::Avoid;
   };
   std::vector<Gathered> m_gathered;
+  std::vector<Gathered> m_bullets;  // looked for every frame
+  std::vector<Box> m_fireLines;     // the throwers', gathered with the colliders
   engine::Ref<engine::GameObject> m_level;
   double m_gatheredAt = -1.0;
   std::vector<Box> m_near;

@@ -14,6 +14,7 @@
 #include "game/core/M_Level.h"
 #include "game/level_objects/Blocker.h"
 #include "game/level_objects/BlockerHolder.h"
+#include "game/level_objects/BulletThrower.h"
 #include "game/level_objects/CollectableLink.h"
 #include "game/level_objects/FinishCollider.h"
 #include "game/level_objects/StarCollectable.h"
@@ -80,7 +81,18 @@ TEST_F(LevelBuilderTest, EveryShippedLevelRunsItsRoadPartsInOrderAndRegistersThe
       EXPECT_TRUE(step->GetComponent<engine::Collider>()->isTrigger());
     }
     EXPECT_EQ(level->GetComponentsInChildren<game::FinishCollider>().size(), 1u);
-    EXPECT_EQ(game::ExampleContainer::I()->objects.size(), description.objects.size());
+    // Each placed object is built once, in its kind's container or as its own component.
+    auto placed = [&](const char* kind) {
+      std::size_t n = 0;
+      for (const ObjectDescription& object : description.objects) n += object.kind == kind ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(game::ExampleContainer::I()->objects.size(), placed("example"));
+    EXPECT_EQ(game::BlockerHolderContainer::I()->objects.size(), placed("blocker"));
+    EXPECT_EQ(game::CollectableLinkContainer::I()->objects.size(), placed("link"));
+    EXPECT_EQ(game::GongContainer::I()->objects.size(), placed("gong"));
+    EXPECT_EQ(level->GetComponentsInChildren<game::StarCollectable>(true).size(), placed("star"));
+    EXPECT_EQ(level->GetComponentsInChildren<game::BulletThrower>(true).size(), placed("thrower"));
   }
 }
 

@@ -330,9 +330,9 @@ TEST(LevelFileTest, ShippedLevelsAreListedInFileNameOrderAndDiffer) {
   ASSERT_GE(list.files.size(), 3u);
   std::vector<std::string> names;
   for (const fs::path& file : list.files) names.push_back(file.filename().string());
-  EXPECT_EQ(names[0], "01-gentle-start.json");
-  EXPECT_EQ(names[1], "02-s-curves.json");
-  EXPECT_EQ(names[2], "03-hills-and-stairs.json");
+  EXPECT_EQ(names[0], "01-first-steps.json");
+  EXPECT_EQ(names[1], "02-easy-bends.json");
+  EXPECT_EQ(names[2], "03-rolling-hills.json");
   // What each is for: the first runs straight, the second bends, the third climbs.
   auto kinds = [&](std::size_t i) {
     std::vector<RoadPartKind> used;

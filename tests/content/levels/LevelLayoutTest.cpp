@@ -24,8 +24,8 @@ LevelDescription Load(const char* name) {
   return result.level.value_or(LevelDescription{});
 }
 
-TEST(LevelLayoutTest, TheGentleStartPlacesItsStepsFinishAndObjectsOnTheStraight) {
-  const LevelDescription level = Load("01-gentle-start.json");
+TEST(LevelLayoutTest, TheFirstLevelPlacesItsStepsFinishAndObjectsOnTheStraight) {
+  const LevelDescription level = Load("01-first-steps.json");
   const LevelLayout layout = LayOutLevel(level);
   ASSERT_EQ(layout.road.Splines().size(), level.road.size());
 
@@ -56,8 +56,8 @@ TEST(LevelLayoutTest, TheGentleStartPlacesItsStepsFinishAndObjectsOnTheStraight)
   }
 }
 
-TEST(LevelLayoutTest, TheHillsLiftTheStairsOfTheThirdLevel) {
-  const LevelDescription level = Load("03-hills-and-stairs.json");
+TEST(LevelLayoutTest, TheHillsLiftTheStairsOfTheLastLevel) {
+  const LevelDescription level = Load("12-final-climb.json");
   float rise = 0;
   for (const RoadPartDescription& part : level.road) rise += part.kind == RoadPartKind::Hill ? part.rise : 0;
   const LevelLayout layout = LayOutLevel(level);

@@ -100,8 +100,9 @@ TEST_F(GameSceneTest, TheManagersHoldTheSceneTheyDescribe) {
   const M_Level& levels = *M_Level::I();
   EXPECT_EQ(levels.playerPrefabs.size(), 2u);
   EXPECT_EQ(levels.enemyPrefabs.size(), 1u);
-  ASSERT_EQ(levels.levelPrefabs.size(), 3u);
-  EXPECT_EQ(levels.levelPrefabs[0].name, "Gentle start");
+  ASSERT_EQ(levels.levelPrefabs.size(), LoadLevels(kLevelsFolder).size());
+  ASSERT_GE(levels.levelPrefabs.size(), 12u);
+  EXPECT_EQ(levels.levelPrefabs[0].name, "First steps");
   EXPECT_FALSE(levels.overridenLevel);
   EXPECT_EQ(levels.LevelTexts.size(), 2u);
 
@@ -165,7 +166,7 @@ TEST_F(GameSceneTest, AnOverrideLevelIsPlayedWithTheEnemyBesideThePlayer) {
   RunFrames(kFramesToFirstLevel);
   const M_Level& levels = *M_Level::I();
   ASSERT_NE(levels.CurrentLevel, nullptr);
-  EXPECT_EQ(levels.CurrentLevel->splines.size(), 11u) << "the hills and stairs";
+  EXPECT_EQ(levels.CurrentLevel->splines.size(), settings.levels.back().road.size()) << "the last level's road";
   ASSERT_NE(levels.CurrentPlayer, nullptr);
   ASSERT_NE(levels.CurrentEnemy, nullptr);
   EXPECT_EQ(levels.CurrentEnemy->owner, Player::Owner::Player_2);

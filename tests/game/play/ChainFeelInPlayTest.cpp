@@ -118,7 +118,7 @@ TEST_F(ChainFeel, AStepOfInputIsMostlyFollowedWithinAFractionOfASecond) {
   EXPECT_LE(reached, 0.3) << "settled lean " << settled << " m";
 }
 
-// Level 02 (the S-curves) at full speed, the stick thrown somewhere new every
+// Level 02 (the easy bends) at full speed, the stick thrown somewhere new every
 // 0.25 s: every link of every chain stays finite and no joint opens.
 TEST_F(ChainFeel, RandomSteeringThroughTheSCurvesKeepsTheChainWhole) {
   ASSERT_NO_FATAL_FAILURE(Start(PlaySettings().Size(8).Level(1)));

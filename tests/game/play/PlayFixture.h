@@ -62,7 +62,7 @@ class PlayScene : public ::testing::Test {
   void Start(const PlaySettings& play) {
     content::GameSceneSettings settings;
     settings.levels = content::LoadLevels(kLevelsFolder);
-    ASSERT_EQ(settings.levels.size(), 3u);
+    ASSERT_GE(settings.levels.size(), 3u);
     if (play.level) settings.overrideLevel = settings.levels.at(*play.level);
     settings.runOnHold = play.runOnHold;
     game.reset();  // one game at a time
