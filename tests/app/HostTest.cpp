@@ -199,7 +199,7 @@ TEST_F(HostTest, APhoneRunOfTheFirstLevelPlaysItToTheEnd) {
   const std::string report = folder + "/phone.jsonl";
   const RunResult run =
       Swaystack("--autoplay --touch --gles --screenshot '" + folder + "/phone.png' --size 180x320 --frames 3600 " +
-                "--level '" SWAYSTACK_SOURCE_DIR "/assets/levels/01-gentle-start.json' --report '" + report + "' " +
+                "--level '" SWAYSTACK_SOURCE_DIR "/assets/levels/01-first-steps.json' --report '" + report + "' " +
                 Prefs());
   ASSERT_EQ(run.code, 0) << run.output;
   std::ifstream in(report);
