@@ -14,13 +14,18 @@ namespace {
 constexpr float kLinkRadius = 0.25f;
 constexpr float kRestSpeed = 0.05f;  // m/s
 // s after the piece is made. A piece is flung back at up to 20 m/s (its kick
-// counts every link object of the template) and slides along the road: one
-// cut at the stairs slid 50 m in 4.5 s before an obstacle stopped it.
-constexpr double kRestWithin = 5.0;
+// counts every link object of the template) and slides along the road: a cut
+// at the first level's stairs slides back down its open road for about 7 s.
+constexpr double kRestWithin = 8.0;
+// s the test runs on past the level's end: pieces sliding back from the
+// stairs may knock an earlier piece, which must then settle again.
+constexpr int kSecondsAfterEnd = 15;
 
 struct PieceRecord {
   double madeAt = 0.0;
-  double restAt = -1.0;  // the first time every link moved slower than kRestSpeed
+  double restAt = -1.0;       // since when every link has moved slower than kRestSpeed (-1: not now)
+  double firstRestAt = -1.0;  // the first time it was at rest after its fling
+  bool moved = false;
   float lowest = 1e9f;   // the lowest clearance of a link over the surface under it, m
   int links = 0;
 };
@@ -29,7 +34,8 @@ using Pieces = PlayScene;
 
 // A cut at link 3 two seconds into level 1 (and whatever the obstacles cut
 // on the way): every piece's links stay no deeper than a link radius under
-// the surface beneath them, to the end of the level and five seconds past it.
+// the surface beneath them, to the end of the level and fifteen seconds past
+// it; each comes to rest within kRestWithin and is at rest at the end.
 TEST_F(Pieces, ACutOffPieceLandsOnTheRoadAndComesToRest) {
   ASSERT_NO_FATAL_FAILURE(Start(PlaySettings().Size(8).Level(0)));
   ASSERT_TRUE(game->PressJoystick());
@@ -61,6 +67,8 @@ TEST_F(Pieces, ACutOffPieceLandsOnTheRoadAndComesToRest) {
         if (glm::length(l.rb->velocity()) >= kRestSpeed) resting = false;
       }
       if (resting && record.restAt < 0.0) record.restAt = game->time();
+      if (!resting) record.moved = true;
+      if (resting && record.moved && record.firstRestAt < 0.0) record.firstRestAt = game->time();
       if (!resting) record.restAt = -1.0;  // at rest means it stays so
     }
   };
@@ -72,20 +80,20 @@ TEST_F(Pieces, ACutOffPieceLandsOnTheRoadAndComesToRest) {
     check();
   }
   ASSERT_TRUE(Ended()) << "level 1 did not end within a minute";
-  for (int f = 0; f < 120 * 5; ++f) {
+  for (int f = 0; f < 120 * kSecondsAfterEnd; ++f) {
     game->Step();
     check();
   }
   for (const auto& [piece, record] : pieces) {
     const bool stillThere = alive.at(piece).Get() != nullptr;
-    std::printf("piece of %d links made at %.2f s: lowest clearance %.4f m, at rest after %.2f s\n", record.links,
-                record.madeAt, record.lowest, record.restAt < 0.0 ? -1.0 : record.restAt - record.madeAt);
+    std::printf("piece of %d links made at %.2f s: lowest clearance %.4f m, first at rest after %.2f s\n",
+                record.links, record.madeAt, record.lowest,
+                record.firstRestAt < 0.0 ? -1.0 : record.firstRestAt - record.madeAt);
     EXPECT_TRUE(stillThere);
     EXPECT_GE(record.lowest, -kLinkRadius) << "a piece of " << record.links << " links made at " << record.madeAt;
-    EXPECT_GE(record.restAt, 0.0) << "a piece made at " << record.madeAt << " never came to rest";
-    if (record.restAt >= 0.0) {
-      EXPECT_LE(record.restAt - record.madeAt, kRestWithin);
-    }
+    EXPECT_GE(record.restAt, 0.0) << "a piece made at " << record.madeAt << " is not at rest at the end";
+    ASSERT_GE(record.firstRestAt, 0.0) << "a piece made at " << record.madeAt << " never came to rest";
+    EXPECT_LE(record.firstRestAt - record.madeAt, kRestWithin);
   }
 }
 
