@@ -1,9 +1,10 @@
 // The real game scene, headless, steered by the bot: one running frame of
-// the first level with a 25-link chain (compare with BM_EngineChainStep/25,
-// one physics step of a bare 25-link chain, in the same run), and a whole
-// level from the scene build to its end.
+// the busiest shipped level (the most objects) with a 25-link chain (compare
+// with BM_EngineChainStep/25, one physics step of a bare 25-link chain, in
+// the same run), and a whole first level from the scene build to its end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,14 @@ const std::vector<content::LevelDescription>& Levels() {
   return levels;
 }
 
+// The shipped level with the most objects.
+const content::LevelDescription& BusiestLevel() {
+  const std::vector<content::LevelDescription>& levels = Levels();
+  return *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
+    return a.objects.size() < b.objects.size();
+  });
+}
+
 game::Level* CurrentLevel() {
   game::M_Level* levels = game::M_Level::I();
   return levels ? levels->CurrentLevel.Get() : nullptr;
@@ -45,14 +54,16 @@ game::LinkContainer* PlayerChain() {
 // when given (set before the first level is built, 0.15 s in).
 class AutoplayedGame {
  public:
-  explicit AutoplayedGame(int startSize = 0) : m_startSize(startSize) {}
+  explicit AutoplayedGame(int startSize = 0, const content::LevelDescription* level = nullptr)
+      : m_startSize(startSize), m_level(level) {}
 
   // Each build plays the first level again: a completed level moves the stored number on.
   void Build() {
     game::M_Level::SetLevelNumber(0);
-    m_run.LoadScene([] {
+    m_run.LoadScene([level = m_level] {
       content::GameSceneSettings settings;
       settings.levels = Levels();
+      if (level) settings.overrideLevel = *level;
       content::BuildGameScene(settings);
       engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>();
     });
@@ -82,17 +93,20 @@ class AutoplayedGame {
  private:
   engine::EngineAssembly m_run{engine::AssemblySettings::Headless()};
   int m_startSize;
+  const content::LevelDescription* m_level;
 };
 
-// The level's road runs about 15 s before the finish; the measured stretch
-// ends well before it, so no frame holds the finish, the stairs or a cut.
+// The busiest level's road runs about 25 s before the finish; the measured
+// stretch of each build ends well before it. A frame that holds a cut ends
+// the stretch (counted in cut_frames) and the level is built again.
 constexpr int kSettleFrames = 60;       // after the press: the chain and the bot settle
 constexpr int kRunningFrames = 1200;    // then measured, 10 s of running
 constexpr int kLongestStartFrames = 600;
 
 void BM_GameFrame(benchmark::State& state) {
   const int links = static_cast<int>(state.range(0));
-  AutoplayedGame game(links);
+  const content::LevelDescription& level = BusiestLevel();
+  AutoplayedGame game(links, &level);
   std::uint64_t measuredAllocations = 0;
   std::int64_t cutFrames = 0, restarts = 0;
   // Builds the scene again and runs it into steady running; false when it never gets there.
@@ -134,6 +148,8 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(measuredAllocations) / frames;
   state.counters["cut_frames"] = static_cast<double>(cutFrames);
   state.counters["restarts"] = static_cast<double>(restarts);
+  state.counters["objects"] = static_cast<double>(level.objects.size());
+  state.SetLabel(level.name);
 }
 BENCHMARK(BM_GameFrame)->Arg(25)->Unit(benchmark::kMicrosecond);
 

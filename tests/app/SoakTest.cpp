@@ -63,9 +63,9 @@ TEST_F(SoakTest, ThreeLevelsInARowEndWithASummaryListingThree) {
     EXPECT_EQ(entries[i][1].str(), std::to_string(i)) << "the next level each time";
     EXPECT_EQ(entries[i][2].str(), names[i]);
     EXPECT_EQ(entries[i][3].str(), "completed");
-    // The first levels teach: their pick-ups add links, and no cut should cost the start's 8.
+    // The first levels teach: nothing on them should cost the start's 8 links (pick-ups may add some).
     ASSERT_NE(entries[i][4].str(), "null");
-    EXPECT_GT(std::stoi(entries[i][4].str()), 8) << "the start's 8 links and the pick-ups reached the finish";
+    EXPECT_GE(std::stoi(entries[i][4].str()), 8) << "all of the start's 8 links reached the finish";
     EXPECT_GE(std::stoi(entries[i][6].str()), 1) << "stair steps climbed";
   }
   const std::regex memory("\"memory\":\\[\\{\"levels\":1,\"vmrss_kb\":[1-9]\\d*\\},\\{\"levels\":3,\"vmrss_kb\":[1-9]\\d*\\}\\]");

@@ -57,7 +57,7 @@ float Shape(const engine::Curve& curve, float value) {
 
 // The inputs the look ahead tries, as joystick values (x right, y up: a push
 // up leans the chain forward).
-constexpr float kTryX[] = {-1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+constexpr float kTryX[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 constexpr float kTryY[] = {-1.0f, 0.0f, 1.0f};
 // Another input must score this much better than the upright controller's.
 constexpr float kUprightPreference = 0.25f;

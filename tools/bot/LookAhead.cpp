@@ -206,15 +206,24 @@ LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& inpu
   // The finger's way to the input, counted as half its time of delay.
   const float delay =
       chain.fingerSpeed > 0.0f ? 0.5f * glm::length(input - chain.fingerInput) / chain.fingerSpeed : 0.0f;
+  // No link stands further than this from the player's place, however it bends.
+  const float chainReach = ChainModel::kLinkSpacing * static_cast<float>(size) + ChainModel::kLinkRadius + kNearMargin;
   for (std::size_t s = 0; s < m_places.size(); ++s) {
     const float t = kHorizon * static_cast<float>(s + 1) / static_cast<float>(m_places.size());
-    model.Centres(size, model.After(chain.effectiveInput, input, std::max(0.0f, t - delay)), m_shape);
     const RoadPlace& place = m_places[s];
+    // Only the boxes within the chain's reach at this moment are looked at,
+    // and the chain's shape only worked out when there are some.
+    m_active.clear();
+    for (std::size_t b = 0; b < m_near.size(); ++b) {
+      if (m_near[b].Distance(place.position - m_near[b].velocity * t) <= chainReach) m_active.push_back(b);
+    }
+    if (m_active.empty()) continue;
+    model.Centres(size, model.After(chain.effectiveInput, input, std::max(0.0f, t - delay)), m_shape);
     for (int i = 0; i < size; ++i) {
       const auto k = static_cast<std::size_t>(i);
       const Vector3 offset = chain.centres[k] + (m_shape[k] - m_shapeNow[k]);
       const Vector3 at = place.position + place.right * offset.x + place.up * offset.y + place.forward * offset.z;
-      for (std::size_t b = 0; b < m_near.size(); ++b) {
+      for (const std::size_t b : m_active) {
         const Box& box = m_near[b];
         const float clearance = box.Distance(at - box.velocity * t) - ChainModel::kLinkRadius;
         m_clearance[b] = std::min(m_clearance[b], clearance);

@@ -155,6 +155,7 @@ class LookAhead {
   std::vector<float> m_hitTime;
   std::vector<int> m_hitLink;
   std::vector<float> m_clearance;
+  std::vector<std::size_t> m_active;
   bool m_anyCost = false;
 };
 
