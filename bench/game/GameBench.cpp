@@ -1,4 +1,4 @@
-// The real game scene, headless, steered by the bot: one running frame of
+// The real game scene, headless, held by the bot: one running frame of
 // the busiest shipped level (the most objects) with a 25-link chain (compare
 // with BM_EngineChainStep/25, one physics step of a bare 25-link chain, in
 // the same run), and a whole first level from the scene build to its end.
@@ -20,6 +20,7 @@
 #include "game/core/Level.h"
 #include "game/core/M_Level.h"
 #include "game/core/M_Logic.h"
+#include "game/menus/M_Menu.h"
 #include "tests/support/AllocationCounter.h"
 #include "tools/bot/Autopilot.h"
 
@@ -54,23 +55,32 @@ game::LinkContainer* PlayerChain() {
 // when given (set before the first level is built, 0.15 s in).
 class AutoplayedGame {
  public:
-  explicit AutoplayedGame(int startSize = 0, const content::LevelDescription* level = nullptr)
-      : m_startSize(startSize), m_level(level) {}
+  // `planning` false: the bot only holds the chain upright (its look-ahead
+  // searches are the test tool's cost, not the game's).
+  explicit AutoplayedGame(int startSize = 0, const content::LevelDescription* level = nullptr, bool planning = true)
+      : m_startSize(startSize), m_level(level), m_planning(planning) {}
 
   // Each build plays the first level again: a completed level moves the stored number on.
   void Build() {
     game::M_Level::SetLevelNumber(0);
-    m_run.LoadScene([level = m_level] {
+    m_run.LoadScene([level = m_level, planning = m_planning] {
       content::GameSceneSettings settings;
       settings.levels = Levels();
       if (level) settings.overrideLevel = *level;
       content::BuildGameScene(settings);
-      engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>();
+      bot::Autopilot& bot = engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>();
+      bot.lookAhead = planning;
+      bot.goOn = planning;  // without planning the benchmark goes on by itself
     });
     if (m_startSize > 0) game::M_Logic::I()->startSize = m_startSize;
   }
 
   void Frame() { m_run.Frame(); }
+
+  // What Play does on the main menu, for a run whose bot does not press buttons.
+  static void ShowPlay() {
+    if (game::M_Menu::Slots()[0] == 0) game::M_Menu::I()->ChooseScene(1, 4, 6, 8, -1);
+  }
 
   // The level runs, nothing of the chain is lost yet, the finish is not
   // reached and the bot holds the joystick.
@@ -94,6 +104,7 @@ class AutoplayedGame {
   engine::EngineAssembly m_run{engine::AssemblySettings::Headless()};
   int m_startSize;
   const content::LevelDescription* m_level;
+  bool m_planning;
 };
 
 // The busiest level's road runs about 25 s before the finish; the measured
@@ -105,14 +116,18 @@ constexpr int kLongestStartFrames = 600;
 
 void BM_GameFrame(benchmark::State& state) {
   const int links = static_cast<int>(state.range(0));
+  const bool planning = state.range(1) != 0;
   const content::LevelDescription& level = BusiestLevel();
-  AutoplayedGame game(links, &level);
+  AutoplayedGame game(links, &level, planning);
   std::uint64_t measuredAllocations = 0;
   std::int64_t cutFrames = 0, restarts = 0;
   // Builds the scene again and runs it into steady running; false when it never gets there.
   auto restart = [&] {
     game.Build();
-    for (int i = 0; i < kLongestStartFrames && !game.Running(); ++i) game.Frame();
+    for (int i = 0; i < kLongestStartFrames && !game.Running(); ++i) {
+      AutoplayedGame::ShowPlay();
+      game.Frame();
+    }
     for (int i = 0; i < kSettleFrames; ++i) game.Frame();
     ++restarts;
     return game.Running();
@@ -151,7 +166,9 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(level.objects.size());
   state.SetLabel(level.name);
 }
-BENCHMARK(BM_GameFrame)->Arg(25)->Unit(benchmark::kMicrosecond);
+// bot:0 is the game's own frame (the bot only holds the chain upright, as a
+// player's thumb would); bot:1 adds the bot's look-ahead, a test tool's cost.
+BENCHMARK(BM_GameFrame)->Args({25, 0})->Args({25, 1})->ArgNames({"links", "bot"})->Unit(benchmark::kMicrosecond);
 
 // A whole first level as `--autoplay` plays it (the chain's own start
 // size), from the scene build to its end; times_real_time is game seconds

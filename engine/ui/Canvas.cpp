@@ -14,10 +14,33 @@
 namespace engine {
 namespace {
 
-void CollectRootCanvases(const Transform& t, std::vector<Canvas*>& out) {
-  if (!t.gameObject().activeInHierarchy()) return;
-  if (Canvas* c = t.gameObject().GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas()) out.push_back(c);
-  for (const Transform* child : t.children()) CollectRootCanvases(*child, out);
+// Every canvas that exists, so finding the root canvases never walks the
+// whole scene (a level holds thousands of objects, and pointer moves ask).
+std::vector<Canvas*>& AllCanvases() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+
+// The place of `t` in the current scene's hierarchy, leaf first: its index
+// among its siblings at each level, the root's among the scene's roots.
+// False when its root is not one of the current scene's.
+bool ScenePath(const Transform& t, std::vector<std::size_t>& path) {
+  path.clear();
+  const Transform* at = &t;
+  for (; at->parent() != nullptr; at = at->parent()) path.push_back(at->GetSiblingIndex());
+  const std::vector<Transform*>& roots = Scene::Current().roots();
+  const auto root = std::find(roots.begin(), roots.end(), at);
+  if (root == roots.end()) return false;
+  path.push_back(static_cast<std::size_t>(root - roots.begin()));
+  return true;
+}
+
+// Whether `a` comes before `b` in a depth-first walk of the scene.
+bool BeforeInScene(const Canvas& a, const Canvas& b) {
+  static std::vector<std::size_t> pathA, pathB;  // kept: no allocation once grown
+  ScenePath(a.transform(), pathA);
+  ScenePath(b.transform(), pathB);
+  return std::lexicographical_compare(pathA.rbegin(), pathA.rend(), pathB.rbegin(), pathB.rend());
 }
 
 // A root canvas nested under a plain object inside another canvas belongs to
@@ -32,6 +55,13 @@ void CollectGraphics(const Transform& t, const Canvas& owner, std::vector<Graphi
 }
 
 }  // namespace
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::~Canvas() {
+  std::vector<Canvas*>& all = AllCanvases();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 Canvas& Canvas::Create(std::string name) {
   RectTransform& rt = RectTransform::Create(std::move(name));
@@ -69,13 +99,21 @@ bool Canvas::isRootCanvas() const {
 
 void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
   out.clear();
-  for (const Transform* root : Scene::Current().roots()) CollectRootCanvases(*root, out);
-  // An insertion sort: stable like std::stable_sort, and without its
-  // temporary buffer (there are only ever a few root canvases).
+  static std::vector<std::size_t> path;
+  for (Canvas* c : AllCanvases()) {
+    if (c->enabled() && c->gameObject().activeInHierarchy() && c->isRootCanvas() && ScenePath(c->transform(), path)) {
+      out.push_back(c);
+    }
+  }
+  // By sort order, equal orders in the scene's order. An insertion sort,
+  // without a temporary buffer: there are only ever a few root canvases.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder() != b->sortOrder() ? a->sortOrder() < b->sortOrder() : BeforeInScene(*a, *b);
+  };
   for (std::size_t i = 1; i < out.size(); ++i) {
     Canvas* canvas = out[i];
     std::size_t j = i;
-    for (; j > 0 && canvas->sortOrder() < out[j - 1]->sortOrder(); --j) out[j] = out[j - 1];
+    for (; j > 0 && before(canvas, out[j - 1]); --j) out[j] = out[j - 1];
     out[j] = canvas;
   }
 }

@@ -33,6 +33,11 @@ class Canvas : public Component {
   // A new root object with a RectTransform and a Canvas.
   static Canvas& Create(std::string name);
 
+  Canvas();
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
   Vector2 referenceResolution() const { return m_referenceResolution; }
   // Both sides positive and finite, or the call logs one line and changes nothing.
   void SetReferenceResolution(const Vector2& resolution);
