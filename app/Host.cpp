@@ -1,5 +1,7 @@
 #include "app/Host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -137,7 +139,12 @@ std::string Describe(const RunReport& r) {
   return line;
 }
 
-Host::Host(Options options) : m_options(std::move(options)), m_parts(std::make_unique<Parts>()) {}
+Host::Host(Options options) : m_options(std::move(options)), m_parts(std::make_unique<Parts>()) {
+  // Beside the report, so the last step of writing it is a rename.
+  if (!m_options.reportPath.empty()) {
+    m_parts->play.SpillTo(m_options.reportPath + ".tmp-" + std::to_string(::getpid()) + "-events");
+  }
+}
 
 Host::~Host() { game::GameEvents::SetSink({}); }
 
@@ -487,15 +494,18 @@ int Host::WriteFiles() {
   Parts& p = *m_parts;
   game::GameEvents::SetSink({});  // what the teardown says is no part of the run
   int code = 0;
-  auto write = [&](const char* option, const std::string& path, const std::string& text) {
-    std::string error;
-    if (WriteFileAtomically(path, text, error)) return;
+  auto refused = [&](const char* option, const std::string& path, const std::string& error) {
     std::fprintf(stderr, "swaystack: %s %s: cannot be written: %s\n", option, path.c_str(), error.c_str());
     code = 1;
   };
+  auto write = [&](const char* option, const std::string& path, const std::string& text) {
+    std::string error;
+    if (!WriteFileAtomically(path, text, error)) refused(option, path, error);
+  };
   if (!m_options.reportPath.empty()) {
     const PlayReport::Totals totals{m_report.frames, m_report.gameSeconds, p.route->recording().events.size()};
-    write("--report", m_options.reportPath, p.play.Text(totals));
+    std::string error;
+    if (!p.play.WriteTo(m_options.reportPath, totals, error)) refused("--report", m_options.reportPath, error);
   }
   if (!m_options.recordPath.empty()) write("--record", m_options.recordPath, FormatInputScript(p.route->recording()));
   return code;

@@ -43,8 +43,18 @@ class PlayReport {
   // with a leading '_' so that they cannot hide the line's own.
   void Add(std::uint64_t frame, double time, std::string_view type, const game::GameEventFields& fields);
 
-  // Every event line, then the summary; each line ends with '\n'.
+  // Every event line, then the summary; each line ends with '\n'. After a
+  // spill (below) only the lines since the last spill.
   std::string Text(const Totals& totals) const;
+
+  // A long run keeps its memory flat: once the event lines pass kSpillBytes
+  // they are appended to `path` (a temporary file beside the report) and
+  // dropped from memory.
+  static constexpr std::size_t kSpillBytes = 64 * 1024;
+  void SpillTo(std::string path) { m_spillPath = std::move(path); }
+  // Writes the whole report (spilled lines, the rest, the summary) to `path`
+  // at once: the file appears whole or not at all. False with `error` set.
+  bool WriteTo(const std::string& path, const Totals& totals, std::string& error);
   std::string SummaryLine(const Totals& totals) const;
   // What happened in one line for a run's standard output, or "" when no level was played.
   std::string Describe(double seconds) const;
@@ -66,8 +76,13 @@ class PlayReport {
  private:
   std::string LevelsPlayed() const;  // the summary's list of levels, "" before any ended
 
+  void Spill();
+
   std::string m_lines;
   std::size_t m_events = 0;
+  std::string m_spillPath;
+  bool m_spilled = false;
+  std::string m_spillError;  // the first failure to spill
   std::optional<long long> m_levelNumber;
   std::string m_levelName;
   std::string m_result = "unfinished";

@@ -135,6 +135,35 @@ TEST(PlayReport, TheSummaryListsEveryLevelThatEnded) {
   EXPECT_NE(summary.find("\"result\":\"unfinished\""), std::string::npos) << "the last level is still running";
 }
 
+// A long run's events go to a file beside the report as they come; the report
+// written at the end is byte for byte the one kept in memory would be.
+TEST(PlayReport, ALongRunSpillsItsEventsAndWritesTheSameReport) {
+  test_support::TemporaryFolder folder;
+  app::PlayReport kept, spilled;
+  spilled.SpillTo(folder.File("report.json.spill"));
+  const app::PlayReport::Totals totals{90000, 750.0, 3};
+  for (std::uint64_t frame = 1; frame <= 3000; ++frame) {
+    const game::GameEventFields fields{{"owner", 1LL}, {"link", static_cast<long long>(frame % 25)}, {"cause", "gong"}};
+    kept.Add(frame, static_cast<double>(frame) / 120.0, "links_gained", fields);
+    spilled.Add(frame, static_cast<double>(frame) / 120.0, "links_gained", fields);
+  }
+  ASSERT_GT(kept.Text(totals).size(), 2 * app::PlayReport::kSpillBytes) << "long enough to spill twice";
+  EXPECT_LT(spilled.Text(totals).size(), app::PlayReport::kSpillBytes + 1024) << "memory holds only the last lines";
+  std::string error;
+  ASSERT_TRUE(kept.WriteTo(folder.File("kept.json"), totals, error)) << error;
+  ASSERT_TRUE(spilled.WriteTo(folder.File("spilled.json"), totals, error)) << error;
+  EXPECT_EQ(test_support::ReadFile(folder.File("spilled.json")), test_support::ReadFile(folder.File("kept.json")));
+  EXPECT_FALSE(fs::exists(folder.File("report.json.spill"))) << "the spill became the report";
+
+  // A spill that cannot be written: the report is refused, and nothing is left behind.
+  app::PlayReport lost;
+  lost.SpillTo(folder.File("missing/report.json.spill"));
+  for (std::uint64_t frame = 1; frame <= 3000; ++frame) lost.Add(frame, 0.0, "level_end", {});
+  EXPECT_FALSE(lost.WriteTo(folder.File("lost.json"), totals, error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(fs::exists(folder.File("lost.json")));
+}
+
 TEST(AtomicFile, ANewFileReplacesTheOldWholeAndAFailureLeavesItAsItWas) {
   test_support::TemporaryFolder folder;
   const std::string path = folder.File("report.json");
