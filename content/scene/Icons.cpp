@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/scene/Palette.h"
+#include "engine/render/SignedDistance.h"
 #include "engine/render/SpriteFactory.h"
 
 namespace content::sprites {
@@ -18,35 +19,12 @@ using engine::Vector2;
 
 constexpr float kPi = 3.14159265f;
 
-// Signed distance in pixels, negative inside.
-using Shape = std::function<float(Vector2)>;
-
-float Circle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) - r; }
-
-float Box(Vector2 p, Vector2 c, Vector2 half, float r) {
-  const Vector2 q = glm::abs(p - c) - half + Vector2(r);
-  return glm::length(glm::max(q, Vector2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float Segment(Vector2 p, Vector2 a, Vector2 b, float r) {
-  const Vector2 pa = p - a, ba = b - a;
-  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h) - r;
-}
-
-float Polygon(Vector2 p, const std::vector<Vector2>& v) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  bool inside = false;
-  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    const Vector2 e = v[j] - v[i], w = p - v[i];
-    const Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
-      inside = !inside;
-    }
-  }
-  return (inside ? -1.0f : 1.0f) * std::sqrt(d);
-}
+using engine::sdf::Circle;
+using engine::sdf::Polygon;
+using engine::sdf::Segment;
+using engine::sdf::Shape;
+// Rounded boxes are this file's most common shape.
+constexpr auto Box = engine::sdf::RoundedBox;
 
 // An arc of a ring about c: radius r, half width w, within `half` radians of `facing`.
 float Arc(Vector2 p, Vector2 c, float r, float w, float facing, float half) {
