@@ -14,6 +14,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 void Component::SetEnabled(bool value) {
   if (m_enabled == value) return;
   m_enabled = value;
+  Scene::NoteStructureChange();
   if (m_gameObject && !m_destroying) Scene::Current().OnEnabledChanged(*this);
 }
 

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 constexpr double kDueTolerance = 1e-9;
+std::uint64_t g_structureVersion = 0;
 
 bool Alive(ObjectId id) { return ResolveObject(id) != nullptr; }
 
@@ -16,12 +17,16 @@ const char* PhaseName(Component::Phase phase) {
 }
 }  // namespace
 
-Scene::Scene() = default;
+Scene::Scene() { NoteStructureChange(); }
 
 Scene::~Scene() {
   DestroyAll();
   FreeDestroyed();
+  NoteStructureChange();
 }
+
+std::uint64_t Scene::structureVersion() { return g_structureVersion; }
+void Scene::NoteStructureChange() { ++g_structureVersion; }
 
 Scene& Scene::Current() { return Engine::Current().scene(); }
 
@@ -57,6 +62,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+  NoteStructureChange();
   if (m_buildDepth > 0) {
     c.m_awakePending = true;
     m_pendingAwake.push_back({c.id(), &c});
@@ -152,6 +158,7 @@ void Scene::QueueStart(Component& c) { m_pendingStart.push_back({c.id(), &c}); }
 // --- activation ---
 
 void Scene::OnActiveChanged(GameObject& go) {
+  NoteStructureChange();
   Transform* parent = go.m_transform->m_parent;
   const bool parentActive = parent ? parent->m_gameObject->m_activeInHierarchy : true;
   const bool now = parentActive && go.m_activeSelf;
@@ -207,9 +214,13 @@ void Scene::OnParentChanged(Transform& t, Transform* oldParent) {
   OnActiveChanged(*t.m_gameObject);
 }
 
-void Scene::AddRoot(Transform& t) { m_roots.push_back(&t); }
+void Scene::AddRoot(Transform& t) {
+  m_roots.push_back(&t);
+  NoteStructureChange();
+}
 
 void Scene::RemoveRoot(Transform& t) {
+  NoteStructureChange();
   auto it = std::find(m_roots.begin(), m_roots.end(), &t);
   if (it != m_roots.end()) m_roots.erase(it);
 }
@@ -389,6 +400,7 @@ void Scene::ReleaseObject(GameObject& go) {
   }
   m_objects.pop_back();
   m_graveyard.push_back(std::move(owned));
+  NoteStructureChange();
 }
 
 void Scene::DestroyComponent(Component& c) {
@@ -408,6 +420,7 @@ void Scene::DestroyComponent(Component& c) {
   m_callsDirty = true;
   m_componentGraveyard.push_back(std::move(*it));
   go.m_components.erase(it);
+  NoteStructureChange();
 }
 
 void Scene::DestroyAll() {

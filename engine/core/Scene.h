@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ class Scene {
 
   // The scene of the running engine.
   static Scene& Current();
+
+  // Grows whenever what a walk of the hierarchy would meet changes: an object
+  // made, parented, reordered, activated, deactivated or destroyed, a
+  // component added, enabled, disabled or destroyed, a scene made or ended.
+  // One count for every scene, so a cache of such a walk (the interface's
+  // hit list) is still good while it reads the same.
+  static std::uint64_t structureVersion();
+  // For what the count cannot see from here (a canvas's sort order).
+  static void NoteStructureChange();
 
   GameObject& CreateObject(std::string name);
   const std::vector<Transform*>& roots() const { return m_roots; }

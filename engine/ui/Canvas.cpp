@@ -78,6 +78,12 @@ void Canvas::SetReferenceResolution(const Vector2& resolution) {
   m_referenceResolution = resolution;
 }
 
+void Canvas::SetSortOrder(int order) {
+  if (order == m_sortOrder) return;
+  m_sortOrder = order;
+  Scene::NoteStructureChange();  // the draw order changes
+}
+
 float Canvas::scaleFactor() const { return static_cast<float>(Screen::width()) / m_referenceResolution.x; }
 
 Vector2 Canvas::rectSize() const {

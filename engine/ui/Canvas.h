@@ -42,7 +42,7 @@ class Canvas : public Component {
   // Both sides positive and finite, or the call logs one line and changes nothing.
   void SetReferenceResolution(const Vector2& resolution);
   int sortOrder() const { return m_sortOrder; }
-  void SetSortOrder(int order) { m_sortOrder = order; }
+  void SetSortOrder(int order);
 
   // Pixels per canvas unit.
   float scaleFactor() const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SafeAreaFitter.h"
@@ -29,11 +30,22 @@ Vector2 TransformPoint2D(const Matrix4& m, const Vector2& p) {
   return {q.x, q.y};
 }
 
-// Scale (x, y) and rotation of the Transform, about the pivot.
+// Scale (x, y) and rotation of the Transform, about the pivot: translation ×
+// rotation × scale written out.
 Matrix4 LocalMatrix(const Transform& t, const Vector2& pivotPosition) {
   const Vector3 s = t.localScale();
-  return glm::translate(Matrix4(1.0f), Vector3(pivotPosition, 0.0f)) * glm::mat4_cast(t.localRotation()) *
-         glm::scale(Matrix4(1.0f), Vector3(s.x, s.y, 1.0f));
+  const glm::mat3 r = glm::mat3_cast(t.localRotation());
+  return Matrix4(Vector4(r[0] * s.x, 0.0f), Vector4(r[1] * s.y, 0.0f), Vector4(r[2], 0.0f),
+                 Vector4(pivotPosition, 0.0f, 1.0f));
+}
+
+// parent × local for two affine matrices (their last rows 0, 0, 0, 1).
+Matrix4 AffineProduct(const Matrix4& parent, const Matrix4& local) {
+  const Vector3 x(parent[0]), y(parent[1]), z(parent[2]);
+  Matrix4 out;
+  for (int c = 0; c < 3; ++c) out[c] = Vector4(x * local[c].x + y * local[c].y + z * local[c].z, 0.0f);
+  out[3] = Vector4(x * local[3].x + y * local[3].y + z * local[3].z + Vector3(parent[3]), 1.0f);
+  return out;
 }
 
 }  // namespace
@@ -99,10 +111,18 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   m_sizeDelta[i] = size - parentSize[i] * (anchorMax()[i] - anchorMin()[i]);
 }
 
-RectTransform* RectTransform::parentRect() const {
-  Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+const RectTransform::Neighbours& RectTransform::neighbours() const {
+  const std::uint64_t version = Scene::structureVersion();
+  if (version != m_neighboursVersion) {
+    Transform* p = transform().parent();
+    m_neighbours.parent = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    m_neighbours.canvas = GetComponent<Canvas>();
+    m_neighboursVersion = version;
+  }
+  return m_neighbours;
 }
+
+RectTransform* RectTransform::parentRect() const { return neighbours().parent; }
 
 Canvas* RectTransform::canvas() const {
   const RectTransform* top = this;
@@ -111,11 +131,12 @@ Canvas* RectTransform::canvas() const {
 }
 
 bool RectTransform::ParentLayout(RectLayout& out) const {
-  if (RectTransform* p = parentRect()) {
-    out = p->Layout();
+  const Neighbours& n = neighbours();
+  if (n.parent) {
+    out = n.parent->Layout();
     return true;
   }
-  if (GetComponent<Canvas>()) return false;
+  if (n.canvas) return false;
   out = {Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), Matrix4(1.0f)};
   return true;
 }
@@ -137,10 +158,10 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 
 RectLayout RectTransform::Layout() const {
   RectLayout parent;
-  if (!ParentLayout(parent)) return CanvasRootLayout(*GetComponent<Canvas>());
+  if (!ParentLayout(parent)) return CanvasRootLayout(*neighbours().canvas);
   const Vector2 size = (anchorMax() - anchorMin()) * parent.rect.size() + m_sizeDelta;
   const Vector2 pivotPosition = AnchorReference(parent.rect) + m_anchoredPosition;
-  return {Rect(-m_pivot * size, size), parent.localToScreen * LocalMatrix(transform(), pivotPosition)};
+  return {Rect(-m_pivot * size, size), AffineProduct(parent.localToScreen, LocalMatrix(transform(), pivotPosition))};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -16,6 +16,7 @@
 // Everything is computed on demand from the fields up to the canvas, so a
 // change anywhere above is seen at once, and nothing is cached across frames.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -115,12 +116,23 @@ class RectTransform : public Component {
   Vector2 AnchorReference(const Rect& parentRect) const;
   bool Accept(const Vector2& value, const char* field) const;
 
+  // The parent rectangle and this object's own canvas, looked up again only
+  // when the hierarchy's structure has changed: a layout walks up through
+  // them on every hit test.
+  struct Neighbours {
+    RectTransform* parent = nullptr;
+    Canvas* canvas = nullptr;
+  };
+  const Neighbours& neighbours() const;
+
   Vector2 m_anchorMin{0.5f, 0.5f};
   Vector2 m_anchorMax{0.5f, 0.5f};
   Vector2 m_pivot{0.5f, 0.5f};
   Vector2 m_anchoredPosition{0.0f, 0.0f};
   Vector2 m_sizeDelta{100.0f, 100.0f};
   bool m_fitsSafeArea = false;
+  mutable Neighbours m_neighbours;
+  mutable std::uint64_t m_neighboursVersion = ~0ull;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -89,7 +90,14 @@ Graphic* UiEventSystem::RaycastTopmost(const Vector2& screenPoint) {
   std::vector<Canvas*> localCanvases;
   UiEventSystem* self = Current();
   std::vector<Graphic*>& graphics = self ? self->m_hitGraphics : localGraphics;
-  Canvas::GraphicsInDrawOrder(graphics, self ? self->m_hitCanvases : localCanvases);
+  const std::uint64_t version = Scene::structureVersion();
+  if (!self || !self->m_hitListValid || self->m_hitVersion != version) {
+    Canvas::GraphicsInDrawOrder(graphics, self ? self->m_hitCanvases : localCanvases);
+    if (self) {
+      self->m_hitVersion = version;
+      self->m_hitListValid = true;
+    }
+  }
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
     if ((*it)->raycastTarget() && (*it)->Raycast(screenPoint)) return *it;
   return nullptr;

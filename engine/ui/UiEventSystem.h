@@ -16,6 +16,7 @@
 // Events injected while dispatching wait for the next frame. One UiEventSystem
 // runs at a time; it removes itself from the engine when destroyed.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -73,8 +74,12 @@ class UiEventSystem : public EngineSystem {
   std::vector<QueuedEvent> m_queue;
   // Kept between frames so dispatching and hit-testing allocate nothing.
   std::vector<QueuedEvent> m_dispatching;
+  // The graphics in draw order, kept while the hierarchy's structure stays
+  // the same (a finger moves every frame; the interface rarely changes).
   std::vector<Graphic*> m_hitGraphics;
   std::vector<Canvas*> m_hitCanvases;
+  std::uint64_t m_hitVersion = 0;
+  bool m_hitListValid = false;
   std::map<int, PointerState> m_pointers;
   bool m_warnedNoEventSystem = false;
 };

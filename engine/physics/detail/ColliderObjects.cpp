@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PairFilter.h"
@@ -39,13 +40,18 @@ bool Near(const Vector3d& a, const Vector3d& b) { return glm::length(a - b) <= 1
 }  // namespace
 
 void ColliderObjects::Refresh(ColliderList& colliders) {
+  const std::uint64_t structure = Scene::structureVersion();
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
-    const Transform& t = c.collider->transform();
+    const Transform& t = *c.transform;
     const std::uint64_t version = t.worldVersion();
     if (version == c.seenVersion && !c.dirty) continue;
     c.seenVersion = version;
-    Rigidbody* rb = c.collider->attachedRigidbody();
+    if (c.structureSeen != structure) {
+      c.attached = c.collider->attachedRigidbody();
+      c.structureSeen = structure;
+    }
+    Rigidbody* rb = c.attached;
     BodyRecord* body = rb ? rb->m_record : nullptr;
     if (body != c.body || t.lossyScale() != c.scale) c.dirty = true;
     if (c.dirty) {

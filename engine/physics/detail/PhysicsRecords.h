@@ -15,6 +15,7 @@
 namespace engine {
 class ConfigurableJoint;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace engine::physics_detail {
@@ -63,6 +64,7 @@ inline constexpr std::uint32_t kRest = 1u << 15;
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's own, kept: read every step
   std::uint32_t serial = 0;
   std::size_t index = 0;               // in World's list
   BodyRecord* body = nullptr;          // attached body, or nullptr (static)
@@ -73,6 +75,10 @@ struct ColliderRecord {
   ColliderShape geometry;              // as built
   Vector3 scale{1.0f};                 // lossy scale as built
   std::uint64_t seenVersion = ~0ull;   // transform version last taken in
+  // The body it would ride on now, found while the hierarchy's structure
+  // version read `structureSeen`: only a structure change can change it.
+  Rigidbody* attached = nullptr;
+  std::uint64_t structureSeen = ~0ull;
   // Pose relative to the body's transform frame (attached), or to the world (static).
   Vector3d relPosition{0.0};
   Quaterniond relRotation{1, 0, 0, 0};

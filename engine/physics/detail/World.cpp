@@ -158,6 +158,7 @@ void World::AddCollider(Collider& collider) {
   auto record = std::make_unique<ColliderRecord>();
   ColliderRecord& c = *record;
   c.collider = &collider;
+  c.transform = &collider.transform();
   c.serial = NextSerial();
   c.index = m_colliders.size();
   c.owner.collider = &c;

@@ -35,6 +35,15 @@ TEST_F(ColliderTest, AttachedRigidbodyIsTheNearestEnabledBodyAtOrAbove) {
   loose.SetActive(false);
   Step();
   EXPECT_EQ(physics.stats().staticColliders, 0);
+  // A body given to a standing static collider's parent takes it along.
+  GameObject& post = Object("Post");
+  Sphere(Object("Knob", {0, 1, 0}, &post.transform()), 0.1f);
+  Step();
+  EXPECT_EQ(physics.stats().staticColliders, 1);
+  Body(post);
+  Step();
+  EXPECT_EQ(physics.stats().staticColliders, 0);
+  EXPECT_EQ(physics.stats().bodies, 2);
 }
 
 // Two balls on children, of radius 1 at x = -2 and radius 2 at x = +1: the

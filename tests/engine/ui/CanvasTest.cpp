@@ -147,4 +147,43 @@ TEST(Canvas, ARootCanvasInsideAnotherCanvasesObjectsIsDrawnOnceByItsOwnOrder) {
   ExpectRect(overlay.rectTransform()->screenRect(), Rect(0, 0, 1080, 1920));
 }
 
+// Hit tests keep the graphics in draw order between frames; every kind of
+// change to the hierarchy must show in the very next hit.
+TEST(Canvas, TheTopmostHitFollowsEveryChangeOfTheHierarchy) {
+  test::UiScene scene;
+  const Vector2 centre{540, 960};
+  auto& below = scene.Box("below", scene.root(), {}, {200, 200}).gameObject().AddComponent<UiImage>();
+  auto& above = scene.Box("above", scene.root(), {}, {200, 200}).gameObject().AddComponent<UiImage>();
+  auto top = [&] {
+    Graphic* hit = UiEventSystem::RaycastTopmost(centre);
+    return hit ? hit->gameObject().name() : std::string("none");
+  };
+  EXPECT_EQ(top(), "above");
+  above.gameObject().SetActive(false);
+  EXPECT_EQ(top(), "below");
+  above.gameObject().SetActive(true);
+  EXPECT_EQ(top(), "above");
+  above.SetEnabled(false);
+  EXPECT_EQ(top(), "below");
+  above.SetEnabled(true);
+  above.transform().SetAsFirstSibling();
+  EXPECT_EQ(top(), "below");
+
+  Canvas& overlay = Canvas::Create("Overlay");
+  overlay.SetSortOrder(1);
+  scene.Box("overlay", *overlay.rectTransform(), {}, {200, 200}).gameObject().AddComponent<UiImage>();
+  EXPECT_EQ(top(), "overlay");
+  overlay.SetSortOrder(-1);
+  EXPECT_EQ(top(), "below");
+
+  DestroyImmediate(below.gameObject());  // no stale graphic is hit afterwards
+  EXPECT_EQ(top(), "above");
+  GameObject& holder = scene.Box("holder", scene.root(), {}, {200, 200}).gameObject();
+  EXPECT_EQ(top(), "above");  // a rectangle alone is no graphic
+  holder.AddComponent<Text>();
+  EXPECT_EQ(top(), "holder");
+  holder.transform().SetParent(&overlay.transform(), false);  // now under the bottom canvas
+  EXPECT_EQ(top(), "above");
+}
+
 }  // namespace

@@ -216,4 +216,21 @@ TEST(RectTransform, NonFiniteValuesLogOneLineAndAreIgnored) {
   EXPECT_EQ(rt.anchorMin(), Vector2(0.5f, 0.5f));
 }
 
+TEST(RectTransform, ALayoutFollowsANewParentAndANewCanvas) {
+  test::UiScene scene;
+  RectTransform& left = scene.Box("left", scene.root(), {-300, 0}, {200, 200});
+  RectTransform& right = scene.Box("right", scene.root(), {300, 0}, {200, 200});
+  RectTransform& child = scene.Box("child", left, {}, {50, 50});
+  ExpectRect(child.screenRect(), Rect(215, 935, 50, 50));
+  child.transform().SetParent(&right.transform(), false);
+  ExpectRect(child.screenRect(), Rect(815, 935, 50, 50));
+  EXPECT_EQ(child.parentRect(), &right);
+  // Taken out of the canvas, then made a canvas of its own.
+  child.transform().SetParent(nullptr, false);
+  EXPECT_EQ(child.parentRect(), nullptr);
+  ExpectRect(child.screenRect(), Rect(515, 935, 50, 50));  // on the screen in pixels
+  child.gameObject().AddComponent<Canvas>();
+  ExpectRect(child.screenRect(), Rect(0, 0, 1080, 1920));
+}
+
 }  // namespace
