@@ -36,12 +36,34 @@ struct LinkParts {
   std::shared_ptr<engine::Material> ringPaint;
 };
 
+// Every chain's meshes are the same and never change, so they are made
+// once: a cut builds a new chain for each piece in the middle of play.
+struct ChainMeshes {
+  std::shared_ptr<engine::Mesh> body, ring, foot, tube;
+};
+
+const ChainMeshes& SharedMeshes() {
+  static const ChainMeshes meshes = [] {
+    ChainMeshes m;
+    // The drawn link is the collider: what you see is what a blocker cuts.
+    m.body = Share(Moved(engine::MeshFactory::Capsule(T::kCapsuleRadius, T::kCapsuleHeight, 20, 6),
+                         Vector3(0.0f, T::kCapsuleCenter, 0.0f)));
+    m.ring = Share(engine::MeshFactory::Cylinder(T::kCapsuleRadius * 0.88f, 0.05f, 20));
+    m.foot = Share(Moved(engine::MeshFactory::Capsule(0.11f, T::kBaseHeight, 12, 4),
+                         Vector3(0.0f, -T::kBaseHeight * 0.5f, 0.0f)));
+    // At rest 5 m long along +y from its origin: the line stretches it by L / 5.
+    std::vector<Vector3> spine;
+    for (int i = 0; i <= 40; ++i) spine.push_back({0.0f, 5.0f * static_cast<float>(i) / 40.0f, 0.0f});
+    m.tube = Share(engine::MeshFactory::Tube(spine, T::kCapsuleRadius, 16, true));
+    return m;
+  }();
+  return meshes;
+}
+
 LinkParts MakeLinkParts(const ChainLook& look) {
   LinkParts parts;
-  // The drawn link is the collider: what you see is what a blocker cuts.
-  parts.body = Share(Moved(engine::MeshFactory::Capsule(T::kCapsuleRadius, T::kCapsuleHeight, 20, 6),
-                           Vector3(0.0f, T::kCapsuleCenter, 0.0f)));
-  parts.ring = Share(engine::MeshFactory::Cylinder(T::kCapsuleRadius * 0.88f, 0.05f, 20));
+  parts.body = SharedMeshes().body;
+  parts.ring = SharedMeshes().ring;
   parts.paints[0] = Paint("Link A", look.linkA);
   parts.paints[1] = Paint("Link B", look.linkB);
   parts.ringPaint = Paint("Link Ring", look.rings);
@@ -125,8 +147,7 @@ void BuildLinks(Transform& container, float firstHeight, const ChainLook& look) 
 // cycle per 3.5 s at speed 1, so 0.35 s at the default speed of 10.
 game::Feet& BuildFeet(Transform& container, const ChainLook& look) {
   GameObject& go = Child("Feet", &container, {0.0f, T::kBaseHeight, 0.0f});
-  const auto foot = Share(Moved(engine::MeshFactory::Capsule(0.11f, T::kBaseHeight, 12, 4),
-                                Vector3(0.0f, -T::kBaseHeight * 0.5f, 0.0f)));
+  const auto& foot = SharedMeshes().foot;
   const auto paint = Paint("Feet", look.rings);
   for (float side : {-0.13f, 0.13f}) {
     Draw(Child(side < 0 ? "Foot_L" : "Foot_R", &go.transform(), {side, 0.0f, 0.0f}), foot, paint);
@@ -164,10 +185,7 @@ game::LineModifier& BuildLineModifier(Transform& container, game::LinkContainer&
   line.SetActive(false);
   modifier.line = line;
   GameObject& bent = Child("BentMesh", &go.transform());
-  // At rest 5 m long along +y from its origin: the line stretches it by L / 5.
-  std::vector<Vector3> spine;
-  for (int i = 0; i <= 40; ++i) spine.push_back({0.0f, 5.0f * static_cast<float>(i) / 40.0f, 0.0f});
-  Draw(bent, Share(engine::MeshFactory::Tube(spine, T::kCapsuleRadius, 16, true)), Paint("Skin", look.linkA));
+  Draw(bent, SharedMeshes().tube, Paint("Skin", look.linkA));
   bent.SetActive(false);
   modifier.worldPathDeform = bent;
   return modifier;

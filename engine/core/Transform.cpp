@@ -57,14 +57,25 @@ namespace {
 std::uint64_t g_poseStamp = 0;  // one clock for all transforms: later changes get larger stamps
 }  // namespace
 
-void Transform::Stamp() { m_stamp = ++g_poseStamp; }
+void Transform::Stamp() {
+  m_stamp = ++g_poseStamp;
+  MarkVersionDirty();
+}
+
+void Transform::MarkVersionDirty() {
+  if (m_worldStampDirty) return;  // and so is everything below
+  m_worldStampDirty = true;
+  for (Transform* child : m_children) child->MarkVersionDirty();
+}
 
 // The newest change on the way to the root: it grows whenever this transform
 // or any ancestor changes, whether or not the world pose has been read since.
+// Kept between changes: the physics asks it of every collider every step.
 std::uint64_t Transform::worldVersion() const {
-  std::uint64_t v = m_stamp;
-  for (const Transform* p = m_parent; p; p = p->m_parent) v = std::max(v, p->m_stamp);
-  return v;
+  if (!m_worldStampDirty) return m_worldStamp;
+  m_worldStamp = m_parent ? std::max(m_stamp, m_parent->worldVersion()) : m_stamp;
+  m_worldStampDirty = false;
+  return m_worldStamp;
 }
 
 Vector3 Transform::position() const {

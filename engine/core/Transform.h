@@ -68,6 +68,7 @@ class Transform : public Component {
   friend class Scene;
   void MarkDirty();
   void Stamp();
+  void MarkVersionDirty();
   void UpdateWorld() const;
   void DetachFromParent();
 
@@ -82,6 +83,10 @@ class Transform : public Component {
   mutable Quaternion m_worldRotation{1, 0, 0, 0};
   mutable Matrix4 m_matrix{1.0f};
   std::uint64_t m_stamp = 0;  // when this transform's own pose or parent last changed
+  // worldVersion as last worked out; good while the flag is clear (a stamp
+  // here or above sets it, and a set flag means it is set all the way down).
+  mutable std::uint64_t m_worldStamp = 0;
+  mutable bool m_worldStampDirty = true;
 };
 
 }  // namespace engine

@@ -61,9 +61,6 @@ void DrawThrowerBarrel(engine::GameObject& barrel, const BulletThrowerLook& look
         engine::MeshFactory::Cylinder(look.barrelRadius * 1.3f, 0.12f, 24), Painted(look.trim, "Thrower trim"));
 }
 
-void DrawBullet(engine::GameObject& bullet, const BulletLook& look) {
-  Paint(bullet, engine::MeshFactory::Sphere(look.radius, 20, 10), Painted(look.color, "Bullet"));
-}
 
 BulletThrower& BuildBulletThrower(engine::Transform* parent, const engine::Vector3& localPosition,
                                   const engine::Quaternion& localRotation, const BulletThrowerSettings& settings,
@@ -95,7 +92,11 @@ BulletThrower& BuildBulletThrower(engine::Transform* parent, const engine::Vecto
 }
 
 engine::Template<Bullet> BulletTemplate(const BulletLook& look) {
-  return {"Bullet", [look]() -> engine::GameObject& {
+  // Every bullet of the template draws the same ball, made once: bullets are
+  // built in the middle of play.
+  auto ball = std::make_shared<engine::Mesh>(engine::MeshFactory::Sphere(look.radius, 20, 10));
+  auto paint = Painted(look.color, "Bullet");
+  return {"Bullet", [look, ball, paint]() -> engine::GameObject& {
             engine::GameObject& go = engine::GameObject::Create("Bullet");
             engine::Rigidbody& body = go.AddComponent<engine::Rigidbody>();
             body.SetMass(kBulletMass);
@@ -103,7 +104,9 @@ engine::Template<Bullet> BulletTemplate(const BulletLook& look) {
             engine::SphereCollider& trigger = go.AddComponent<engine::SphereCollider>();
             trigger.SetRadius(look.radius);
             trigger.SetIsTrigger(true);
-            DrawBullet(go, look);
+            engine::MeshRenderer& renderer = go.AddComponent<engine::MeshRenderer>();
+            renderer.SetMesh(ball);
+            renderer.SetSharedMaterial(paint);
             Bullet& bullet = go.AddComponent<Bullet>();
             bullet.rb = body;
             return go;

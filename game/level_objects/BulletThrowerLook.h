@@ -50,8 +50,6 @@ struct BulletThrowerSettings {
 void DrawThrowerBase(engine::GameObject& base, const BulletThrowerLook& look = {});
 // The drawn barrel along the object's +z from its origin, with its muzzle ring.
 void DrawThrowerBarrel(engine::GameObject& barrel, const BulletThrowerLook& look = {});
-// The drawn ball.
-void DrawBullet(engine::GameObject& bullet, const BulletLook& look = {});
 
 // A whole thrower under `parent` (the scene root when empty); it starts
 // throwing when it is first active.
