@@ -108,5 +108,17 @@ TEST_F(Transforms, WorldVersionSeesEveryMoveAboveEvenUnread) {
   GameObject& other = test::MakeObject("other");
   c.transform().SetParent(&other.transform());
   EXPECT_GT(c.transform().worldVersion(), v2);
+  const auto v3 = c.transform().worldVersion();
+  other.transform().SetPosition({0, 1, 0});  // the new parent's moves count, the old one's not
+  const auto v4 = c.transform().worldVersion();
+  EXPECT_GT(v4, v3);
+  a.transform().SetPosition({3, 0, 0});
+  EXPECT_EQ(c.transform().worldVersion(), v4);
+  // A read halfway up does not hide a later move from what lies below it.
+  GameObject& d = test::MakeObject("d", &c.transform());
+  const auto vd = d.transform().worldVersion();
+  (void)c.transform().worldVersion();
+  other.transform().SetPosition({0, 2, 0});
+  EXPECT_GT(d.transform().worldVersion(), vd);
 }
 }  // namespace
