@@ -114,6 +114,12 @@ constexpr int kSettleFrames = 60;       // after the press: the chain and the bo
 constexpr int kRunningFrames = 1200;    // then measured, 10 s of running
 constexpr int kLongestStartFrames = 600;
 
+// Out of line so a profile can tell the measured frames from the rebuilds.
+[[gnu::noinline]] void MeasuredFrame(AutoplayedGame& game) {
+  game.Frame();
+  benchmark::ClobberMemory();  // not a tail call: the frame stays under this name
+}
+
 void BM_GameFrame(benchmark::State& state) {
   const int links = static_cast<int>(state.range(0));
   const bool planning = state.range(1) != 0;
@@ -151,7 +157,7 @@ void BM_GameFrame(benchmark::State& state) {
       allocationsAtStart = test_support::AllocationCount();
       state.ResumeTiming();
     }
-    game.Frame();
+    MeasuredFrame(game);
     --left;
     if (!game.Running()) {  // a cut or the level's end: should never be measured
       ++cutFrames;

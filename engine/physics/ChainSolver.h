@@ -98,6 +98,7 @@
 // cost near zero on the development machine (bench/physics/ChainSolverBench.cpp,
 // linear fit over N = 5..40), the torque limit adding a solve in the steps
 // where its active set changes.
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <vector>
@@ -163,6 +164,8 @@ class ChainSolver {
   // Appends a link after the last one as an inactive spare; returns its index,
   // or -1 (and one log line) when the settings are invalid.
   int AddLink(const ChainLinkSettings& body, const ChainJointSettings& joint);
+  // Room for this many links in all, so adding them allocates once.
+  void ReserveLinks(int links) { m_links.reserve(static_cast<std::size_t>(std::max(links, 0))); }
   int Capacity() const { return static_cast<int>(m_links.size()); }
   int Count() const { return m_count; }
   // Activates or deactivates links at the tip: links [0, count) take part.

@@ -73,6 +73,7 @@ ChainJointSettings ChainArticulation::JointSettings(int i) const {
 void ChainArticulation::Build() {
   m_solver = ChainSolver();
   const int n = size();
+  m_solver.ReserveLinks(n);
   const ChainLinkSettings rootSettings = m_bodies[0] ? BodySettings(*m_bodies[0]) : ChainLinkSettings{};
   // The calls stay out of the asserts, which must never carry work.
   [[maybe_unused]] const int root = m_solver.AddLink(rootSettings, ChainJointSettings{});

@@ -21,6 +21,10 @@ struct Counts {
     own.clear();
     children.clear();
     inBullet.clear();
+    // Sized once: a cut plans again with every joint of every piece.
+    own.reserve(joints.size());
+    children.reserve(joints.size());
+    inBullet.reserve(joints.size());
     for (const JointRecord* j : joints) {
       if (j->path == Path::Chain) {
         ++own[j->body];
@@ -64,11 +68,13 @@ StructurePlan PlanStructure(const std::vector<JointRecord*>& joints) {
   Counts counts;
   Demote(joints, counts);
   std::unordered_map<const BodyRecord*, JointRecord*> hangingFrom;  // dynamic parent -> its one child joint
+  hangingFrom.reserve(joints.size());
   for (JointRecord* j : joints) {
     if (j->path == Path::Chain && IsDynamic(j->connected)) hangingFrom[j->connected] = j;
   }
   StructurePlan plan;
   std::unordered_set<const JointRecord*> placed;
+  placed.reserve(joints.size());
   for (JointRecord* j : joints) {
     if (j->path != Path::Chain) continue;
     BodyRecord* root = j->connected;
