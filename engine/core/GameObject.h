@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FastCast.h"
 
 namespace engine {
 
@@ -87,7 +88,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
   for (const auto& c : m_components)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = FastCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -106,7 +107,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   ForEachInHierarchy(includeInactive, [&](GameObject& go) {
     for (const auto& c : go.m_components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = FastCast<T>(c.get())) out.push_back(t);
     return true;
   });
   return out;

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/FastCast.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/PhysicsLog.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,7 +29,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
     GameObject& go = t->gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-      auto* rb = dynamic_cast<Rigidbody*>(go.GetComponentAt(i));
+      auto* rb = FastCast<Rigidbody>(go.GetComponentAt(i));
       if (rb && rb->isActiveAndEnabled() && !rb->isBeingDestroyed()) return rb;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -50,7 +51,7 @@ void CollectGraphics(const Transform& t, const Canvas& owner, std::vector<Graphi
   if (!go.activeInHierarchy()) return;
   if (const Canvas* c = go.GetComponent<Canvas>(); c && c != &owner && c->isRootCanvas()) return;
   for (std::size_t i = 0; i < go.componentCount(); ++i)
-    if (auto* g = dynamic_cast<Graphic*>(go.GetComponentAt(i)); g && g->enabled()) out.push_back(g);
+    if (auto* g = FastCast<Graphic>(go.GetComponentAt(i)); g && g->enabled()) out.push_back(g);
   for (const Transform* child : t.children()) CollectGraphics(*child, owner, out);
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,7 +23,7 @@ std::vector<Ref<Component>> HandlersOn(const GameObject& go) {
   std::vector<Ref<Component>> out;
   for (std::size_t i = 0; i < go.componentCount(); ++i) {
     Component* c = go.GetComponentAt(i);
-    if (dynamic_cast<Handler*>(c) && c->isActiveAndEnabled()) out.emplace_back(c);
+    if (FastCast<Handler>(c) && c->isActiveAndEnabled()) out.emplace_back(c);
   }
   return out;
 }
@@ -42,7 +43,7 @@ void Send(GameObject* target, const char* callback, const Call& call) {
   if (!target) return;
   for (const Ref<Component>& ref : HandlersOn<Handler>(*target)) {
     Component* c = ref.Get();
-    if (c && c->isActiveAndEnabled()) CallGuarded(c, callback, [&] { call(*dynamic_cast<Handler*>(c)); });
+    if (c && c->isActiveAndEnabled()) CallGuarded(c, callback, [&] { call(*FastCast<Handler>(c)); });
   }
 }
 
