@@ -1,5 +1,6 @@
 #include "engine/ui/UiEventSystem.h"
 
+#include <array>
 #include <vector>
 
 #include "engine/core/FastCast.h"
@@ -17,21 +18,52 @@ namespace {
 
 UiEventSystem* g_instance = nullptr;
 
+// Handlers of one event on one object, kept by handle. An object has one or
+// two, so they sit in place: a finger's move sends a drag every frame.
+class HandlerList {
+ public:
+  void Add(Component* c) {
+    if (m_count < kInPlace)
+      m_inPlace[m_count] = c;
+    else
+      m_more.emplace_back(c);
+    ++m_count;
+  }
+  std::size_t size() const { return m_count; }
+  const Ref<Component>& operator[](std::size_t i) const { return i < kInPlace ? m_inPlace[i] : m_more[i - kInPlace]; }
+
+ private:
+  static constexpr std::size_t kInPlace = 4;
+  std::array<Ref<Component>, kInPlace> m_inPlace;
+  std::vector<Ref<Component>> m_more;
+  std::size_t m_count = 0;
+};
+
+template <typename Handler>
+bool TakesNow(Component* c) {
+  return FastCast<Handler>(c) && c->isActiveAndEnabled();
+}
+
 // The components of one object that take events of type Handler now.
 template <typename Handler>
-std::vector<Ref<Component>> HandlersOn(const GameObject& go) {
-  std::vector<Ref<Component>> out;
-  for (std::size_t i = 0; i < go.componentCount(); ++i) {
-    Component* c = go.GetComponentAt(i);
-    if (FastCast<Handler>(c) && c->isActiveAndEnabled()) out.emplace_back(c);
-  }
+HandlerList HandlersOn(const GameObject& go) {
+  HandlerList out;
+  for (std::size_t i = 0; i < go.componentCount(); ++i)
+    if (Component* c = go.GetComponentAt(i); TakesNow<Handler>(c)) out.Add(c);
   return out;
+}
+
+template <typename Handler>
+bool HasHandler(const GameObject& go) {
+  for (std::size_t i = 0; i < go.componentCount(); ++i)
+    if (TakesNow<Handler>(go.GetComponentAt(i))) return true;
+  return false;
 }
 
 template <typename Handler>
 GameObject* FindHandlerObject(GameObject* start) {
   for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
-    if (!HandlersOn<Handler>(t->gameObject()).empty()) return &t->gameObject();
+    if (HasHandler<Handler>(t->gameObject())) return &t->gameObject();
   return nullptr;
 }
 
@@ -41,8 +73,9 @@ GameObject* FindHandlerObject(GameObject* start) {
 template <typename Handler, typename Call>
 void Send(GameObject* target, const char* callback, const Call& call) {
   if (!target) return;
-  for (const Ref<Component>& ref : HandlersOn<Handler>(*target)) {
-    Component* c = ref.Get();
+  const HandlerList handlers = HandlersOn<Handler>(*target);
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    Component* c = handlers[i].Get();
     if (c && c->isActiveAndEnabled()) CallGuarded(c, callback, [&] { call(*FastCast<Handler>(c)); });
   }
 }
