@@ -115,4 +115,23 @@ inline Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vecto
   return glm::normalize(glm::quat_cast(m));
 }
 
+// translate(position) × rotate(rotation) × scale(scale), written out: the
+// rotation's columns scaled, the position last. The same numbers as the
+// general 4 × 4 products at a fraction of their cost.
+inline Matrix4 TrsMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+  const glm::mat3 r = glm::mat3_cast(rotation);
+  return Matrix4(Vector4(r[0] * scale.x, 0.0f), Vector4(r[1] * scale.y, 0.0f), Vector4(r[2] * scale.z, 0.0f),
+                 Vector4(position, 1.0f));
+}
+
+// parent × local for two affine matrices (last rows 0, 0, 0, 1), skipping
+// the products with that row.
+inline Matrix4 AffineProduct(const Matrix4& parent, const Matrix4& local) {
+  const Vector3 x(parent[0]), y(parent[1]), z(parent[2]);
+  Matrix4 out;
+  for (int c = 0; c < 3; ++c) out[c] = Vector4(x * local[c].x + y * local[c].y + z * local[c].z, 0.0f);
+  out[3] = Vector4(x * local[3].x + y * local[3].y + z * local[3].z + Vector3(parent[3]), 1.0f);
+  return out;
+}
+
 }  // namespace engine

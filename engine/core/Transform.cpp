@@ -19,29 +19,10 @@ void Transform::MarkDirty() {
   for (Transform* child : m_children) child->MarkDirty();
 }
 
-namespace {
-// Translation × rotation × scale written out (the rotation's columns scaled,
-// the position last), and a parent's matrix applied as the affine map it is:
-// the same numbers as the general products, at a fraction of their cost, and
-// every moving link asks for it after every physics step.
-Matrix4 LocalMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-  const glm::mat3 r = glm::mat3_cast(rotation);
-  return Matrix4(Vector4(r[0] * scale.x, 0.0f), Vector4(r[1] * scale.y, 0.0f), Vector4(r[2] * scale.z, 0.0f),
-                 Vector4(position, 1.0f));
-}
-
-Matrix4 AffineProduct(const Matrix4& parent, const Matrix4& local) {
-  const Vector3 x(parent[0]), y(parent[1]), z(parent[2]);
-  Matrix4 out;
-  for (int c = 0; c < 3; ++c) out[c] = Vector4(x * local[c].x + y * local[c].y + z * local[c].z, 0.0f);
-  out[3] = Vector4(x * local[3].x + y * local[3].y + z * local[3].z + Vector3(parent[3]), 1.0f);
-  return out;
-}
-}  // namespace
-
+// Every moving link asks for this after every physics step.
 void Transform::UpdateWorld() const {
   if (!m_dirty) return;
-  const Matrix4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+  const Matrix4 local = TrsMatrix(m_localPosition, m_localRotation, m_localScale);
   if (m_parent) {
     m_matrix = AffineProduct(m_parent->localToWorldMatrix(), local);
     m_worldRotation = glm::normalize(m_parent->rotation() * m_localRotation);

@@ -30,22 +30,10 @@ Vector2 TransformPoint2D(const Matrix4& m, const Vector2& p) {
   return {q.x, q.y};
 }
 
-// Scale (x, y) and rotation of the Transform, about the pivot: translation ×
-// rotation × scale written out.
+// Scale (x, y) and rotation of the Transform, about the pivot.
 Matrix4 LocalMatrix(const Transform& t, const Vector2& pivotPosition) {
   const Vector3 s = t.localScale();
-  const glm::mat3 r = glm::mat3_cast(t.localRotation());
-  return Matrix4(Vector4(r[0] * s.x, 0.0f), Vector4(r[1] * s.y, 0.0f), Vector4(r[2], 0.0f),
-                 Vector4(pivotPosition, 0.0f, 1.0f));
-}
-
-// parent × local for two affine matrices (their last rows 0, 0, 0, 1).
-Matrix4 AffineProduct(const Matrix4& parent, const Matrix4& local) {
-  const Vector3 x(parent[0]), y(parent[1]), z(parent[2]);
-  Matrix4 out;
-  for (int c = 0; c < 3; ++c) out[c] = Vector4(x * local[c].x + y * local[c].y + z * local[c].z, 0.0f);
-  out[3] = Vector4(x * local[3].x + y * local[3].y + z * local[3].z + Vector3(parent[3]), 1.0f);
-  return out;
+  return TrsMatrix(Vector3(pivotPosition, 0.0f), t.localRotation(), Vector3(s.x, s.y, 1.0f));
 }
 
 }  // namespace

@@ -125,12 +125,9 @@ Graphic* UiEventSystem::RaycastTopmost(const Vector2& screenPoint) {
   UiEventSystem* self = Current();
   std::vector<Graphic*>& graphics = self ? self->m_hitGraphics : localGraphics;
   const std::uint64_t version = Scene::structureVersion();
-  if (!self || !self->m_hitListValid || self->m_hitVersion != version) {
+  if (!self || self->m_hitVersion != version) {
     Canvas::GraphicsInDrawOrder(graphics, self ? self->m_hitCanvases : localCanvases);
-    if (self) {
-      self->m_hitVersion = version;
-      self->m_hitListValid = true;
-    }
+    if (self) self->m_hitVersion = version;
   }
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
     if ((*it)->raycastTarget() && (*it)->Raycast(screenPoint)) return *it;

@@ -78,8 +78,7 @@ class UiEventSystem : public EngineSystem {
   // the same (a finger moves every frame; the interface rarely changes).
   std::vector<Graphic*> m_hitGraphics;
   std::vector<Canvas*> m_hitCanvases;
-  std::uint64_t m_hitVersion = 0;
-  bool m_hitListValid = false;
+  std::uint64_t m_hitVersion = ~0ull;  // never a real version: the first hit collects
   std::map<int, PointerState> m_pointers;
   bool m_warnedNoEventSystem = false;
 };
