@@ -9,6 +9,20 @@
 
 namespace app {
 
+bool WriteAll(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
   const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
   auto fail = [&](int code, bool made) {
@@ -18,16 +32,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno, false);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail(code, true);
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, text)) {
+    const int code = errno;
+    ::close(fd);
+    return fail(code, true);
   }
   if (::fsync(fd) != 0) {
     const int code = errno;

@@ -4,6 +4,10 @@
 
 namespace app {
 
+// Writes the whole of `text` to the open file, again after an interrupted
+// or short write; false with errno set (EIO when the file takes nothing).
+bool WriteAll(int fd, std::string_view text);
+
 // Writes `text` to `path` so that a reader sees the old file or the whole new
 // one, never a part: into a temporary file beside it, every write checked,
 // flushed to the disk, then renamed over it. On failure the temporary file is

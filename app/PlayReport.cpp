@@ -207,25 +207,6 @@ std::string PlayReport::LevelsPlayed() const {
 
 std::string PlayReport::Text(const Totals& totals) const { return m_lines + SummaryLine(totals); }
 
-namespace {
-
-// Appends the whole of `text` to the open file; false with errno kept.
-bool WriteAll(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 void PlayReport::Spill() {
   if (!m_spillError.empty()) {
     m_lines.clear();  // the report is lost already; the memory need not be

@@ -11,21 +11,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/level_objects/Bullet.h"
 #include "game/level_objects/BulletThrower.h"
+#include "game/level_objects/ObjectLooks.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kBulletMass = 1.0f;  // kg
+using looks::Part;
 
-engine::GameObject& Part(const char* name, engine::Transform& parent, const engine::Vector3& at,
-                         const engine::Quaternion& turn = engine::IdentityRotation()) {
-  engine::GameObject& go = engine::GameObject::Create(name);
-  go.transform().SetParent(&parent, false);
-  go.transform().SetLocalPosition(at);
-  go.transform().SetLocalRotation(turn);
-  return go;
-}
+constexpr float kBulletMass = 1.0f;  // kg
 
 std::shared_ptr<engine::Material> Painted(const engine::Color& color, const char* name) {
   auto material = std::make_shared<engine::Material>(name);

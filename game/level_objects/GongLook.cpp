@@ -9,23 +9,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/level_objects/Gong.h"
+#include "game/level_objects/ObjectLooks.h"
 
 namespace game {
 
 namespace {
 
+using looks::Part;
+
 constexpr float kDiscMass = 2.0f;  // kg
 constexpr float kPost = 0.16f;     // m, square section of posts and beam
 constexpr float kRope = 0.025f;    // m, radius of the two cords
-
-engine::GameObject& Part(const char* name, engine::Transform& parent, const engine::Vector3& at,
-                         const engine::Quaternion& turn = engine::IdentityRotation()) {
-  engine::GameObject& go = engine::GameObject::Create(name);
-  go.transform().SetParent(&parent, false);
-  go.transform().SetLocalPosition(at);
-  go.transform().SetLocalRotation(turn);
-  return go;
-}
 
 void Paint(engine::GameObject& go, engine::Mesh mesh, const engine::Color& color, const char* name) {
   auto material = std::make_shared<engine::Material>(name);

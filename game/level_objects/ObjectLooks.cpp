@@ -13,6 +13,15 @@
 
 namespace game::looks {
 
+engine::GameObject& Part(const char* name, engine::Transform& parent, const engine::Vector3& at,
+                         const engine::Quaternion& turn) {
+  engine::GameObject& go = engine::GameObject::Create(name);
+  go.transform().SetParent(&parent, false);
+  go.transform().SetLocalPosition(at);
+  go.transform().SetLocalRotation(turn);
+  return go;
+}
+
 namespace {
 
 constexpr float kBandLength = 0.5f;  // m of one red or white band

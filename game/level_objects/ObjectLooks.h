@@ -22,6 +22,11 @@ engine::Mesh StripedBar(int stripes);
 // flat-shaded.
 engine::Mesh Star(float outerRadius, float innerRadius, float thickness);
 
+// A child `name` of `parent` at `at`, turned by `turn` (local values): the
+// parts the code-drawn looks are made of.
+engine::GameObject& Part(const char* name, engine::Transform& parent, const engine::Vector3& at,
+                         const engine::Quaternion& turn = engine::IdentityRotation());
+
 // The bar's own mesh: bands about 0.5 m long for a bar `lengthMetres` long.
 void DressBar(engine::GameObject& bar, float lengthMetres);
 // A red and white block of `size` (metres) reaching from the object's origin along its up axis.
