@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 
 namespace app {
 

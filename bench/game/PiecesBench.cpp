@@ -13,9 +13,9 @@
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/core/Level.h"
-#include "game/core/M_Level.h"
-#include "game/core/M_Logic.h"
+#include "game/base/Level.h"
+#include "game/base/M_Level.h"
+#include "game/base/M_Logic.h"
 
 namespace {
 

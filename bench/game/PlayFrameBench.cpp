@@ -18,7 +18,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/EngineAssembly.h"
-#include "game/core/M_Level.h"
+#include "game/base/M_Level.h"
 #include "game/menus/M_Menu.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/MainButton.h"
 #include "engine/ui/SafeAreaFitter.h"
-#include "game/core/M_Game.h"
+#include "game/flow/M_Game.h"
 
 namespace content {
 namespace {

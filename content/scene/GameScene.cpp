@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "content/levels/LevelBuilder.h"
+#include "content/scene/LevelBuilder.h"
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameInterface.h"
 #include "content/scene/GameTexts.h"
@@ -27,19 +27,21 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/GameContext.h"
+#include "game/chain/JoystickController.h"
 #include "game/chain/M_Input.h"
-#include "game/core/Holders.h"
-#include "game/core/M_Container.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Game.h"
-#include "game/core/M_Level.h"
-#include "game/core/M_Logic.h"
-#include "game/core/M_Pool.h"
-#include "game/core/M_Prefabs.h"
-#include "game/core/M_References.h"
-#include "game/core/M_Screen.h"
-#include "game/core/ResultScreens.h"
-#include "game/core/SplashScreen.h"
+#include "game/base/Holders.h"
+#include "game/base/M_Container.h"
+#include "game/base/M_Ease.h"
+#include "game/flow/M_Game.h"
+#include "game/base/M_Level.h"
+#include "game/base/M_Logic.h"
+#include "game/base/M_Pool.h"
+#include "game/base/M_Prefabs.h"
+#include "game/base/M_References.h"
+#include "game/base/M_Screen.h"
+#include "game/menus/ResultScreens.h"
+#include "game/menus/SplashScreen.h"
 #include "game/economy/EarningCanvas.h"
 #include "game/economy/LevelBar.h"
 #include "game/economy/LevelBarDriver.h"
@@ -55,6 +57,7 @@
 #include "game/menus/M_Menu.h"
 #include "game/menus/M_Settings.h"
 #include "game/visuals/CameraRig.h"
+#include "game/visuals/M_Camera.h"
 #include "game/visuals/M_Color.h"
 
 namespace content {
@@ -76,9 +79,23 @@ constexpr float kSplashMaskDiameter = 0.015f;
 // (screens switch at once, their own components ease what moves).
 constexpr float kMenuAnimationTime = 0.1f;
 
+// Each manager on an object of its own, held by the scene's context (the
+// ones found on first use join it here; the rest join it themselves too).
 template <typename M>
 M& Manager(const char* name = M::kSceneObjectName) {
-  return GameObject::Create(name).AddComponent<M>();
+  M& manager = GameObject::Create(name).AddComponent<M>();
+  game::GameContext::Ensure().Add(manager);
+  return manager;
+}
+
+// Every manager the game reaches through its accessor: one line names each
+// one this build forgot.
+void RequireEveryManager() {
+  using namespace game;
+  GameContext::Current()->Require<M_References, M_Logic, M_Ease, M_Prefabs, M_Screen, M_Materials, M_Feedback, M_Time,
+                                  M_Game, M_Level, M_Container, M_Pool, SplashScreen, JoystickController, M_Input,
+                                  M_Star, LevelBar, M_Coin, M_Gold, M_Earning, M_Upgrade, M_Camera, M_Color, M_Menu,
+                                  M_Settings, M_Audio, M_Haptic>();
 }
 
 void SetUpLogic(game::M_Logic& logic, const GameSceneSettings& settings) {
@@ -362,6 +379,7 @@ std::vector<LevelDescription> LoadLevels(const std::filesystem::path& folder) {
 }
 
 GameInterface BuildGameScene(const GameSceneSettings& settings) {
+  game::GameContext::Ensure();
   game::M_References& references = Manager<game::M_References>();
   SetUpLogic(Manager<game::M_Logic>(), settings);
   SetUpEase(Manager<game::M_Ease>());
@@ -393,6 +411,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   game::LevelBar& bar = Manager<game::LevelBar>();
 
   game::M_Camera& cameras = game::CameraRig::Build();
+  game::GameContext::Current()->Add(cameras);
   engine::Camera& camera = *cameras.mainCamera;
   camera.SetBackgroundColor(kSky);
   // In front of the camera, so they play in view wherever the level ends.
@@ -403,6 +422,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
 
   references.eventSystem = GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
   GameInterface ui = BuildGameInterface();
+  if (ui.joystickController) game::GameContext::Current()->Add(*ui.joystickController);
   references.handScene = ui.handScene;
   screen.canvasRect = ui.canvasRect;
   menu.Scenes_00 = ui.screens;
@@ -415,6 +435,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   SetUpFeedback(audio, haptic, settingsPanel, ui);
   game::ResetButton& reset = ui.resetButton->gameObject().AddComponent<game::ResetButton>();
   BindHooks(ui, upgrades, reset);
+  RequireEveryManager();
   return ui;
 }
 

@@ -2,10 +2,9 @@
 
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/core/Level.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Game.h"
-#include "game/core/M_Level.h"
+#include "game/base/GameContext.h"
+#include "game/base/M_Ease.h"
+#include "game/base/M_Level.h"
 
 namespace game {
 
@@ -17,19 +16,13 @@ float Shape(const engine::Curve& curve, float value) {
   return value < 0.0f ? -shaped : shaped;
 }
 
+// The hand tutorial answers a real finger; it belongs to the game's flow.
 void OnRealPress() {
-  M_Game* game = M_Game::I();
-  if (!game) return;
-  game->CancelInvoke();
-  Level* level = M_Level::I()->CurrentLevel.Get();
-  if (level && (level->IsProgression(Level::Progression::LevelReady) ||
-                level->IsProgression(Level::Progression::LevelStart_Stage_1))) {
-    game->HandClose();
-  }
+  if (LevelFlow* flow = CurrentFlow()) flow->OnJoystickPress();
 }
 
 void OnRealRelease() {
-  if (M_Game* game = M_Game::I()) game->HandOpenInvoke(2.0f);
+  if (LevelFlow* flow = CurrentFlow()) flow->OnJoystickRelease();
 }
 
 }  // namespace
@@ -51,7 +44,8 @@ void JoystickController::Update() {
     direction.x = Shape(ease->joystickEaseX, direction.x);
     direction.y = Shape(ease->joystickEaseY, direction.y);
   }
-  Player* player = M_Level::I()->CurrentPlayer.Get();
+  M_Level* levels = M_Level::I();
+  Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
   if (player && player->linkContainer) player->linkContainer->springRotation = direction;
 }
 

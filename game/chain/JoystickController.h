@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Accessor.h"
-#include "game/core/Types.h"
+#include "game/base/Accessor.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/chain/Feet.h"
 #include "game/chain/LinkContainer.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 
 namespace game {
 

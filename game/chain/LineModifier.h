@@ -5,7 +5,7 @@
 #include "engine/spline/LineShape.h"
 #include "engine/spline/PathDeformer.h"
 #include "game/chain/Link.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game {
 

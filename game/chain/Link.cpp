@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/chain/LinkContainer.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Ease.h"
+#include "game/base/M_Logic.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/chain/Link.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

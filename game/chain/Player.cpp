@@ -7,9 +7,9 @@
 #include "game/chain/JoystickController.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/LinkContainer.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Level.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Ease.h"
+#include "game/base/M_Level.h"
+#include "game/base/M_Logic.h"
 #include "game/visuals/M_Camera.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "engine/spline/PathFollower.h"
 #include "engine/tween/Tween.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/core/M_Ease.h"
+#include "game/base/M_Ease.h"
 #include "game/economy/M_Star.h"
 
 namespace game {

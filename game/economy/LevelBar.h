@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/economy/M_Coin.h"
 
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "game/economy/SaturatingAdd.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
-#include "game/core/M_References.h"
-#include "game/core/PrefKeys.h"
+#include "game/base/M_References.h"
+#include "game/base/PrefKeys.h"
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
 #include "game/economy/SaturatingAdd.h"

@@ -3,7 +3,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/time/Routine.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 #include "game/economy/EarningCanvas.h"
 
 namespace game {

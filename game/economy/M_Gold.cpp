@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 
 namespace game {
 

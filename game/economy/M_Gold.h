@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "game/economy/SaturatingAdd.h"
 #include "game/menus/M_Audio.h"
 

@@ -6,8 +6,8 @@
 #include "engine/tween/Curve.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/core/Accessor.h"
-#include "game/core/ResultScreens.h"
+#include "game/base/Accessor.h"
+#include "game/menus/ResultScreens.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 #include "game/economy/UpgradeComponent.h"
 
 namespace game {

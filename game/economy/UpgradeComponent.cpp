@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
 #include "game/menus/M_Haptic.h"

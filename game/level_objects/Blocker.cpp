@@ -1,6 +1,6 @@
 #include "game/level_objects/Blocker.h"
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/level_objects/ObstacleContacts.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "game/core/LevelObject.h"
+#include "game/base/LevelObject.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "engine/core/Transform.h"
-#include "game/core/LevelObject.h"
-#include "game/core/Types.h"
+#include "game/base/LevelObject.h"
+#include "game/base/Types.h"
 #include "game/level_objects/Blocker.h"
 
 namespace game {

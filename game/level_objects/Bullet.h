@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 #include "engine/time/Random.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/Level.h"
-#include "game/core/M_Level.h"
-#include "game/core/M_Prefabs.h"
+#include "game/base/Level.h"
+#include "game/base/M_Level.h"
+#include "game/base/M_Prefabs.h"
 #include "game/level_objects/Bullet.h"
 
 namespace game {

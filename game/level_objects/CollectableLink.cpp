@@ -1,7 +1,7 @@
 #include "game/level_objects/CollectableLink.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/level_objects/ObstacleContacts.h"
 
 namespace game {

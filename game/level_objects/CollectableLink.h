@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/physics/Collider.h"
-#include "game/core/LevelObject.h"
+#include "game/base/LevelObject.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"
-#include "game/core/GameEvents.h"
-#include "game/core/M_Level.h"
+#include "game/base/GameEvents.h"
+#include "game/base/M_Level.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
-#include "game/core/LevelObject.h"
-#include "game/core/Types.h"
+#include "game/base/LevelObject.h"
+#include "game/base/Types.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // registers in its container with its parts in place. Inside a template
 // build the registration waits for the build's end as usual.
 #include "engine/core/Transform.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 #include "game/level_objects/Blocker.h"
 #include "game/level_objects/BlockerHolder.h"
 #include "game/level_objects/CollectableLink.h"

@@ -6,7 +6,7 @@
 // their own, with a float parameter "offset" for an AnimationOffsetter.
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
-#include "game/core/Types.h"
+#include "game/base/Types.h"
 
 namespace game::looks {
 

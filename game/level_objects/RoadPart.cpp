@@ -1,6 +1,6 @@
 #include "game/level_objects/RoadPart.h"
 
-#include "game/core/M_Level.h"
+#include "game/base/M_Level.h"
 
 namespace game {
 

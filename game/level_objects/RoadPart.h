@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/spline/RoadSpline.h"
-#include "game/core/LevelObject.h"
+#include "game/base/LevelObject.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"
-#include "game/core/Container.h"
-#include "game/core/GameEvents.h"
+#include "game/base/Container.h"
+#include "game/base/GameEvents.h"
 #include "game/level_objects/RoadPart.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/core/GameEvents.h"
-#include "game/core/M_Ease.h"
+#include "game/base/GameEvents.h"
+#include "game/base/M_Ease.h"
 #include "game/economy/M_Star.h"
 #include "game/level_objects/ObstacleContacts.h"
 

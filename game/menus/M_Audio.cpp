@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/time/Random.h"
 #include "game/chain/Player.h"
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
-#include "game/core/Accessor.h"
-#include "game/core/GameEvents.h"
+#include "game/base/Accessor.h"
+#include "game/base/GameEvents.h"
 
 namespace game {
 

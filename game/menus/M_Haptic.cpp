@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 
 namespace game {
 

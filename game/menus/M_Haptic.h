@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Transform.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 #include "game/menus/M_Audio.h"
 
 namespace game {

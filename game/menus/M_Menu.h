@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

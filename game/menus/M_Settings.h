@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Screen.h"
-#include "game/core/M_Screen.h"
+#include "game/base/M_Screen.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/core/Accessor.h"
+#include "game/base/Accessor.h"
 #include "game/visuals/CameraTarget.h"
 #include "game/visuals/CameraTargetAdjuster.h"
 #include "game/visuals/FramingRig.h"

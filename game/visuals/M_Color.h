@@ -7,8 +7,8 @@
 
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
-#include "game/core/Accessor.h"
-#include "game/core/Types.h"
+#include "game/base/Accessor.h"
+#include "game/base/Types.h"
 
 namespace game {
 

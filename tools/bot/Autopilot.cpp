@@ -14,8 +14,8 @@
 #include "game/chain/JoystickController.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Level.h"
+#include "game/base/M_Ease.h"
+#include "game/base/M_Level.h"
 #include "tools/bot/GoOnButton.h"
 
 namespace bot {

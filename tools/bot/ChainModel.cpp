@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/chain/LinkContainer.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 
 namespace bot {
 

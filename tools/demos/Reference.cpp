@@ -38,7 +38,7 @@ namespace {
 
 using namespace engine;
 
-// The game declares its keys in game/core/PrefKeys.h; a demo keeps its one
+// The game declares its keys in game/base/PrefKeys.h; a demo keeps its one
 // key beside the component that writes it.
 const PrefKey<int> kBumperHits{"DemoBumperHits", 0, "hits the reference demo's bumper has taken, over every run"};
 

@@ -10,18 +10,18 @@
 #include "game/chain/LinkContainer.h"
 #include "game/chain/M_Input.h"
 #include "game/chain/Player.h"
-#include "game/core/Container.h"
-#include "game/core/Holders.h"
-#include "game/core/M_Container.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Game.h"
-#include "game/core/M_Level.h"
-#include "game/core/M_Logic.h"
-#include "game/core/M_Pool.h"
-#include "game/core/M_Prefabs.h"
-#include "game/core/M_References.h"
-#include "game/core/M_Screen.h"
-#include "game/core/SplashScreen.h"
+#include "game/base/Container.h"
+#include "game/base/Holders.h"
+#include "game/base/M_Container.h"
+#include "game/base/M_Ease.h"
+#include "game/flow/M_Game.h"
+#include "game/base/M_Level.h"
+#include "game/base/M_Logic.h"
+#include "game/base/M_Pool.h"
+#include "game/base/M_Prefabs.h"
+#include "game/base/M_References.h"
+#include "game/base/M_Screen.h"
+#include "game/menus/SplashScreen.h"
 #include "game/economy/LevelBar.h"
 #include "game/economy/M_Coin.h"
 #include "game/economy/M_Earning.h"
@@ -57,6 +57,8 @@ constexpr int kFramesToFirstLevel = 30;
 
 TEST_F(GameSceneTest, EveryManagerIsFoundByItsNameThroughItsAccessor) {
   BuildShipped();
+  for (const std::string& line : log.Lines())
+    EXPECT_EQ(line.rfind("GameContext:", 0), std::string::npos) << "the scene's context lacks a manager: " << line;
   ExpectFoundByName<M_References>(log);
   ExpectFoundByName<M_Logic>(log);
   ExpectFoundByName<M_Ease>(log);

@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/menus/M_Audio.h"
 #include "tests/game/chain/ChainFixture.h"
 

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "game/core/Container.h"
-#include "game/core/Holders.h"
-#include "game/core/M_Container.h"
-#include "game/core/M_Ease.h"
-#include "game/core/M_Logic.h"
-#include "game/core/M_Pool.h"
-#include "game/core/M_Prefabs.h"
-#include "game/core/M_References.h"
-#include "game/core/M_Screen.h"
+#include "game/base/Container.h"
+#include "game/base/Holders.h"
+#include "game/base/M_Container.h"
+#include "game/base/M_Ease.h"
+#include "game/base/M_Logic.h"
+#include "game/base/M_Pool.h"
+#include "game/base/M_Prefabs.h"
+#include "game/base/M_References.h"
+#include "game/base/M_Screen.h"
+#include "game/base/GameContext.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;
@@ -170,3 +171,45 @@ TEST_F(Accessors, AManagerFoundOnFirstUseDoesNotStoreItselfWhenCreated) {
 }
 
 }  // namespace
+
+// With a context in the scene, a manager is found in it whatever its object
+// is called; what the context lacks is named once, when asked for.
+struct Contexts : Accessors {
+  ~Contexts() override { M_Screen::II = nullptr; }
+};
+
+TEST_F(Contexts, AManagerIsFoundInTheContextNotByItsObjectsName) {
+  GameContext& context = GameContext::Ensure();
+  M_Logic& logic = GameObject::Create("Renamed").AddComponent<M_Logic>();
+  M_FoundOnUse& found = GameObject::Create("Elsewhere").AddComponent<M_FoundOnUse>();
+  context.Add(found);
+  engine.Frame(1.0 / 120);
+  M_Logic::II = nullptr;
+  EXPECT_EQ(M_Logic::I(), &logic) << "it joined the context when it stored itself";
+  EXPECT_EQ(M_FoundOnUse::I(), &found) << "the scene added it";
+  EXPECT_EQ(context.Find<M_Screen>(), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(Contexts, ATestsContextHoldsOnlyWhatItNeedsAndRequireNamesEachMissingOne) {
+  GameContext& context = GameContext::Ensure();
+  M_Logic& logic = GameObject::Create("M_Logic").AddComponent<M_Logic>();
+  context.Add(logic);
+  EXPECT_TRUE(context.Require<M_Logic>());
+  EXPECT_FALSE((context.Require<M_Logic, M_Screen, M_Ease>()));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"GameContext: the game scene holds no M_Screen",
+                                                    "GameContext: the game scene holds no M_Ease"}));
+}
+
+TEST_F(Contexts, AStaleManagerInTheContextReadsEmptyAndANewSceneGetsANewContext) {
+  engine.SetSceneBuilder(0, [] { GameContext::Ensure().Add(GameObject::Create("S").AddComponent<M_Screen>()); });
+  engine.LoadScene(0);
+  ASSERT_NE(M_Screen::I(), nullptr);
+  const ObjectId firstScreen = M_Screen::I()->id();
+  const ObjectId firstContext = GameContext::Current()->id();
+  LoadScene(0);
+  ASSERT_NE(GameContext::Current(), nullptr);
+  EXPECT_FALSE(GameContext::Current()->id() == firstContext);
+  ASSERT_NE(M_Screen::I(), nullptr);
+  EXPECT_FALSE(M_Screen::I()->id() == firstScreen) << "never the destroyed one";
+}

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "game/core/M_Container.h"
-#include "game/core/M_Prefabs.h"
+#include "game/base/M_Container.h"
+#include "game/base/M_Prefabs.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;

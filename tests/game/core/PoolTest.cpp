@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "game/core/M_Pool.h"
+#include "game/base/M_Pool.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;

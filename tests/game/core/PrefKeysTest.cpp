@@ -1,4 +1,4 @@
-#include "game/core/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 
 #include <gtest/gtest.h>
 

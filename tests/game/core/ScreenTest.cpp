@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
-#include "game/core/M_Screen.h"
+#include "game/base/M_Screen.h"
 #include "game/util/VectorExtensions.h"
 #include "tests/support/HeadlessGame.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/core/M_Ease.h"
+#include "game/base/M_Ease.h"
 #include "game/level_objects/ObjectBuilds.h"
 #include "tests/game/level_objects/LevelObjectFixture.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/templates/ChainTemplates.h"
-#include "game/core/GameEvents.h"
-#include "game/core/M_Container.h"
-#include "game/core/M_Prefabs.h"
+#include "game/base/GameEvents.h"
+#include "game/base/M_Container.h"
+#include "game/base/M_Prefabs.h"
 #include "game/level_objects/BulletThrowerLook.h"
 #include "tests/game/core/GameSceneFixture.h"
 

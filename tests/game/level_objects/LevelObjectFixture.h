@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
-#include "game/core/Container.h"
-#include "game/core/GameEvents.h"
-#include "game/core/M_Container.h"
+#include "game/base/Container.h"
+#include "game/base/GameEvents.h"
+#include "game/base/M_Container.h"
 #include "game/economy/M_Star.h"
 #include "game/level_objects/Blocker.h"
 #include "tests/game/chain/ChainFixture.h"

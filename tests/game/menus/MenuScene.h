@@ -16,7 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 #include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"

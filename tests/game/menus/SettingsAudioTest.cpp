@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Prefs.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "tests/game/menus/MenuScene.h"
 
 namespace menus_test {

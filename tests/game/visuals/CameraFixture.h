@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
-#include "game/core/M_Logic.h"
+#include "game/base/M_Logic.h"
 #include "game/visuals/CameraPlayer.h"
 #include "game/visuals/CameraRig.h"
 #include "tests/support/HeadlessGame.h"
