@@ -19,7 +19,7 @@ const char* Level::ProgressionName(Progression p) {
 }
 
 void Level::Awake() {
-  M_Level::I()->CurrentLevel = this;
+  if (M_Level* levels = M_Level::I()) levels->CurrentLevel = this;
   ENGINE_INVOKABLE(Progress);
 }
 

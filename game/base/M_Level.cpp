@@ -17,6 +17,16 @@ void DestroyObjectOf(engine::ObjectId component) {
 }
 }  // namespace
 
+Level* LevelInPlay() {
+  M_Level* levels = M_Level::I();
+  return levels ? levels->CurrentLevel.Get() : nullptr;
+}
+
+Player* PlayerInPlay() {
+  M_Level* levels = M_Level::I();
+  return levels ? levels->CurrentPlayer.Get() : nullptr;
+}
+
 int M_Level::LevelNumber() { return kLevelNumber.Get(); }
 void M_Level::SetLevelNumber(int value) { kLevelNumber.Set(value); }
 

@@ -49,4 +49,9 @@ class M_Level : public Manager<M_Level> {
   const engine::Template<Player>* GetEnemyPrefab() const;
 };
 
+// The level being played and the player's chain, or nullptr when there is
+// none or the scene holds no M_Level: what most readers of M_Level want.
+Level* LevelInPlay();
+Player* PlayerInPlay();
+
 }  // namespace game

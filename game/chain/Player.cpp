@@ -26,16 +26,16 @@ bool JoystickHeld() {
 
 void Player::Awake() {
   const M_Logic* logic = M_Logic::I();
-  M_Level& levels = *M_Level::I();
-  const Level* level = levels.CurrentLevel.Get();
+  M_Level* levels = M_Level::I();
+  const Level* level = LevelInPlay();
   if (level && level->movementSpeed > 0.0f) {
     movementSpeed = level->movementSpeed;
   } else if (logic) {
     movementSpeed = logic->movementSpeed;
   }
-  if (owner == Owner::Player_2) levels.CurrentEnemy = this;
-  if (owner == Owner::Player_1) {
-    levels.CurrentPlayer = this;
+  if (owner == Owner::Player_2 && levels) levels->CurrentEnemy = this;
+  if (owner == Owner::Player_1 && levels) {
+    levels->CurrentPlayer = this;
     if (M_Camera* cameras = M_Camera::I()) {
       cameraTargetDown = cameras->cameraTargetDown;
       cameraTargetUp = cameras->cameraTargetUp;
@@ -51,7 +51,7 @@ void Player::Awake() {
       if (LinkContainer* c = chain.Get()) c->OnNextSpline();
     };
     follower->onEnd = [] {
-      if (Level* current = M_Level::I()->CurrentLevel.Get()) current->Progress();
+      if (Level* current = LevelInPlay()) current->Progress();
     };
   }
   if (LinkContainer* chain = linkContainer.Get()) {
@@ -80,7 +80,7 @@ void Player::Start() {
 }
 
 void Player::Initialize() {
-  Level* level = M_Level::I()->CurrentLevel.Get();
+  Level* level = LevelInPlay();
   if (engine::PathFollower* follower = pathFollower.Get(); follower && level) {
     for (const auto& spline : level->splines) follower->AddSpline(spline);
   }
@@ -91,7 +91,7 @@ void Player::Initialize() {
 }
 
 void Player::Update() {
-  Level* level = M_Level::I()->CurrentLevel.Get();
+  Level* level = LevelInPlay();
   if (!level || !level->IsProgression(Level::Progression::LevelStart_Stage_1)) return;
   engine::PathFollower* follower = pathFollower.Get();
   if (!follower) return;
@@ -108,7 +108,7 @@ void Player::Update() {
 
 // The two camera targets frame the chain from its foot to just below its top.
 void Player::LateUpdate() {
-  if (!(M_Level::I()->CurrentPlayer == this)) return;
+  if (PlayerInPlay() != this) return;
   if (!cameraTargetDown || !cameraTargetUp || !linkContainer) return;
   const Vector3 p = transform().position();
   const float size = static_cast<float>(linkContainer->size);

@@ -131,15 +131,16 @@ void M_Game::GameStart() {
     StopAndClear(refs->coinParticle);
   }
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
-  M_Level& levels = *M_Level::I();
-  levels.CreateLevel();
-  levels.CreatePlayer();
-  levels.CreateEnemy();
+  if (M_Level* levels = M_Level::I()) {
+    levels->CreateLevel();
+    levels->CreatePlayer();
+    levels->CreateEnemy();
+  }
   if (M_Input* input = M_Input::I()) input->SetInputStatus(M_Input::InputStatus::Idle);
-  if (Level* level = levels.CurrentLevel.Get()) level->Progress();
+  if (Level* level = LevelInPlay()) level->Progress();
   M_Camera* cameras = M_Camera::I();
   engine::Camera* camera = cameras ? cameras->mainCamera.Get() : nullptr;
-  Player* player = levels.CurrentPlayer.Get();
+  Player* player = PlayerInPlay();
   if (camera && player) {
     camera->transform().SetPositionAndRotation(player->transform().position() - Vector3(0, 0, 1) * kCameraDistance,
                                                Quaternion(1, 0, 0, 0));
@@ -150,7 +151,7 @@ void M_Game::GameStart() {
 void M_Game::GameRetry() {
   if (coroutineStarted) return;
   StartRoutine(GameStartIE());
-  if (Level* level = M_Level::I()->CurrentLevel.Get()) level->canBeCompleted = false;
+  if (Level* level = LevelInPlay()) level->canBeCompleted = false;
 }
 
 void M_Game::GameNextLevel() {
@@ -171,7 +172,7 @@ void M_Game::GameFail() {
 }
 
 engine::Routine M_Game::GameCompleteIE() {
-  const engine::Ref<Level> kept = M_Level::I()->CurrentLevel;
+  const engine::Ref<Level> kept = LevelInPlay();
   if (M_Input* input = M_Input::I()) input->SetInputStatus(M_Input::InputStatus::None);
   if (M_References* refs = M_References::I()) Play(refs->confettiParticle);
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactSuccess();
@@ -179,13 +180,13 @@ engine::Routine M_Game::GameCompleteIE() {
   const int completed = M_Level::LevelNumber();
   M_Level::SetLevelNumber(completed < std::numeric_limits<int>::max() ? completed + 1 : completed);
   co_await engine::WaitForSeconds(1.0f);
-  if (!(M_Level::I()->CurrentLevel == kept)) co_return;
+  if (!(LevelInPlay() == kept.Get())) co_return;
   if (M_Star* stars = M_Star::I()) stars->currentLevelStarCount = std::min(3, stars->currentLevelStarCount);
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(2, 4, 6, 7, -1);
   if (M_Star* stars = M_Star::I()) stars->FillStars();
   co_await engine::WaitForSeconds(0.75f);
   if (M_Star* stars = M_Star::I()) stars->CollectMoney();
-  if (M_Level::I()->CurrentLevel == kept) {
+  if (LevelInPlay() == kept.Get()) {
     if (M_References* refs = M_References::I()) Play(refs->coinParticle);
   }
 }
@@ -203,7 +204,7 @@ void M_Game::HandOpenInvoke(float delay) {
 }
 
 void M_Game::HandOpen() {
-  Level* level = M_Level::I()->CurrentLevel.Get();
+  Level* level = LevelInPlay();
   if (level && level->IsProgression(Level::Progression::LevelEnd)) return;
   if (M_References* refs = M_References::I()) {
     if (engine::GameObject* hand = refs->handScene.Get()) hand->SetActive(true);
@@ -211,7 +212,7 @@ void M_Game::HandOpen() {
 }
 
 void M_Game::HandClose() {
-  if (Level* level = M_Level::I()->CurrentLevel.Get()) level->heldOnce = true;
+  if (Level* level = LevelInPlay()) level->heldOnce = true;
   if (M_References* refs = M_References::I()) {
     if (engine::GameObject* hand = refs->handScene.Get()) hand->SetActive(false);
   }

@@ -14,7 +14,7 @@ void FinishCollider::OnTriggerEnter(engine::Collider& other) {
   if (GameEvents::Listening()) {
     GameEvents::Emit("finish", {{"owner", static_cast<long long>(link->linkContainer->player->owner)}});
   }
-  if (Level* level = M_Level::I()->CurrentLevel.Get()) level->isSuccess = true;
+  if (Level* level = LevelInPlay()) level->isSuccess = true;
   gameObject().SetActive(false);
 }
 

@@ -7,7 +7,7 @@ namespace game {
 // Road parts are created in running order, so appending builds the road.
 void RoadPart::Awake() {
   LevelObject::Awake();
-  if (Level* level = M_Level::I()->CurrentLevel.Get(); level && spline) level->splines.push_back(spline);
+  if (Level* level = LevelInPlay(); level && spline) level->splines.push_back(spline);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ float SplashScreen::TweenMask(int maskSize, bool progressOnComplete) {
   if (duration > 0.0f) M_Audio::Cue("whoosh");
   if (progressOnComplete) {
     maskTween.OnComplete([] {
-      if (Level* level = M_Level::I()->CurrentLevel.Get()) level->Progress();
+      if (Level* level = LevelInPlay()) level->Progress();
     });
   }
   return duration;

@@ -151,7 +151,7 @@ Vector2 Autopilot::Choose(game::Player& player, game::LinkContainer& chain, cons
   m_lookedAhead = false;
   m_expectedLoss = 0;
   engine::PathFollower* follower = player.pathFollower.Get();
-  game::Level* level = game::M_Level::I()->CurrentLevel.Get();
+  game::Level* level = game::LevelInPlay();
   if (!follower || !level || chain.size < 1) return upright;
   look.Gather(&level->gameObject(), engine::Time::timeAsDouble());
   const engine::Transform& frame = player.transform();
