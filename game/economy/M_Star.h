@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/base/Accessor.h"
-#include "game/menus/ResultScreens.h"
+#include "game/economy/ResultScreens.h"
 
 namespace game {
 

@@ -1,4 +1,6 @@
 #pragma once
+// The shared toolbox of small helpers: no part of the game calls it yet;
+// it is kept, with its tests, for the parts that will.
 #include "engine/core/Component.h"
 
 namespace game {

@@ -34,7 +34,7 @@
 #include "game/base/M_Ease.h"
 #include "game/base/M_References.h"
 #include "game/base/PrefKeys.h"
-#include "game/menus/ResultScreens.h"
+#include "game/economy/ResultScreens.h"
 #include "game/economy/EarningCanvas.h"
 #include "game/economy/LevelBar.h"
 #include "game/economy/M_Coin.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/economy/LevelBar.h"
-#include "game/economy/LevelBarDriver.h"
+#include "game/flow/LevelBarDriver.h"
 #include "game/level_objects/Stair.h"
 #include "tests/game/core/GameSceneFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/economy/LevelBarDriver.h"
+#include "game/flow/LevelBarDriver.h"
 
 #include <algorithm>
 #include <cmath>

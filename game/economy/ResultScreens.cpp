@@ -1,4 +1,4 @@
-#include "game/menus/ResultScreens.h"
+#include "game/economy/ResultScreens.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
