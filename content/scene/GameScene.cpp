@@ -340,7 +340,7 @@ void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::Upgra
   InterfaceHooks& hooks = *ui.hooks;
   // The first level already waits behind the main menu: play shows it.
   hooks.play = Pressed([] {
-    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(game::ScreenSet::Play);
   });
   hooks.next = On(&game::M_Game::GameNextLevel);
   hooks.retry = On(&game::M_Game::GameRetry);
