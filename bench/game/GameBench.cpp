@@ -79,7 +79,7 @@ class AutoplayedGame {
 
   // What Play does on the main menu, for a run whose bot does not press buttons.
   static void ShowPlay() {
-    if (game::M_Menu::Slots()[0] == 0) game::M_Menu::I()->ChooseScene(1, 4, 6, 8, -1);
+    if (game::M_Menu::Slots()[0] == 0) game::M_Menu::I()->ChooseScene(game::ScreenSet::Play);
   }
 
   // The level runs, nothing of the chain is lost yet, the finish is not

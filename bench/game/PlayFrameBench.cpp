@@ -61,7 +61,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     RenderSystem& render = *assembly.render();
     assembly.RunFrames(kWarmUpFrames);
     // The game opens on the main menu; Play shows the play screen over the same standing start.
-    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(game::ScreenSet::Play);
     assembly.RunFrames(kPlayScreenFrames);
     device.Finish();  // the warm-up frames' drawing must not land in the first timed frame
     double drawCalls = 0, graphics = 0, renderers = 0;

@@ -6,21 +6,22 @@
 //                           its touch area (the lower three quarters of the
 //                           screen), with "JoystickBase" and "JoystickHandle"
 //     "SafeArea"            the screen less its insets (SafeAreaFitter)
-//      "Screens"            the numbered menu screens: 0 "MainMenu" (title,
-//                           play button, three upgrade slots), 1 "PlayScreen"
-//                           (the level label), 2 "CompleteScreen" (its panel
-//                           slides in: stars, closing line, money won, next),
-//                           3 "FailScreen" (the taunt and retry), 4
-//                           "MoneyCounter", 6 "SettingsCorner" (the gear), 7
-//                           "CoinBurst", 8 "LevelBar"; 5 is empty. The
-//                           play screen holds "HandScene", the hand
-//                           tutorial, hidden until a level is ready, so it
-//                           never shows over the main menu
+//      "Screens"            the menu's screens, by game::MenuScreen:
+//                           "MainMenu" (title, play button, three upgrade
+//                           slots), "PlayScreen" (the level label),
+//                           "CompleteScreen" (its panel slides in: stars,
+//                           closing line, money won, next), "FailScreen"
+//                           (the taunt and retry), "MoneyCounter",
+//                           "SettingsCorner" (the gear), "CoinBurst",
+//                           "LevelBar". The play screen holds "HandScene",
+//                           the hand tutorial, hidden until a level is
+//                           ready, so it never shows over the main menu
 //     "SettingsPanel"       sound and vibration switches, rate, support and
 //                           reset; hidden at start
 //     "EarningPanel"        the offline earning's welcome; hidden at start
 // Each panel's "Backdrop" covers the whole screen; its card, like the
-// screens, lies in a "SafeArea" of its own.
+// screens, lies in a "SafeArea" of its own. Each part has its builder in
+// screens/ (Screens.h); this file's BuildGameInterface puts them together.
 // Later siblings draw on top and take touches first, so the screens' buttons
 // lie over the joystick's area and the two panels over everything; the main
 // menu takes every touch on it. Play, next, retry and collect carry
@@ -41,6 +42,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/chain/JoystickController.h"
+#include "game/menus/MenuScreen.h"
 
 namespace content {
 
@@ -108,21 +110,25 @@ struct EarningPanelParts {
 struct GameInterface {
   engine::RectTransform* canvasRect = nullptr;
   game::JoystickController* joystickController = nullptr;
-  std::vector<engine::Ref<engine::GameObject>> screens;  // by number, nine; 5 is empty
+  std::vector<engine::Ref<engine::GameObject>> screens;  // M_Menu's Scenes_00: by game::MenuScreen, the gap empty
   std::vector<engine::Ref<engine::Text>> levelTexts;     // every label showing "level N"
   engine::GameObject* handScene = nullptr;
   std::shared_ptr<InterfaceHooks> hooks;
 
-  // 4: the money counter.
+  engine::GameObject* ScreenObject(game::MenuScreen which) const {
+    return screens[static_cast<std::size_t>(game::ScreenIndex(which))].Get();
+  }
+
+  // The money counter.
   engine::Ref<engine::Text> moneyText;
   engine::Ref<engine::RectTransform> moneyCoin;  // where the burst's coins land
 
-  // 0: the main menu.
+  // The main menu.
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Text> titleText;
   std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 and 2 still to come
 
-  // 2: the complete screen; 7: its coin burst.
+  // The complete screen and its coin burst.
   engine::Ref<engine::RectTransform> completePanel;  // slides from completeStartPos to (0, 0)
   // Below the screen on every phone up to 9:28 (the panel with its ribbon reaches 604 units up).
   engine::Vector2 completeStartPos{0.0f, -2400.0f};
@@ -134,14 +140,14 @@ struct GameInterface {
   engine::Ref<engine::Button> nextButton;
   engine::Ref<CoinBurst> coinBurst;
 
-  // 3: the fail screen.
+  // The fail screen.
   engine::Ref<engine::Text> humiliationText;
   engine::Ref<engine::Button> retryButton;
 
-  // 8: the level bar.
+  // The level bar.
   LevelBarParts levelBar;
 
-  // 6 and the panel: the gear and the panel's close button.
+  // The settings corner and panel: the gear and the panel's close button.
   std::vector<engine::Ref<engine::Button>> settingsButtons;
   engine::Ref<engine::GameObject> settingsPanel;
   engine::Ref<engine::Button> audioButton;   // child 0 shown while sound is on, child 1 while off

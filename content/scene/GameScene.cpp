@@ -12,6 +12,7 @@
 #include "content/scene/GameTexts.h"
 #include "content/scene/Palette.h"
 #include "content/scene/ShownLabel.h"
+#include "content/scene/screens/Screens.h"
 #include "content/templates/ChainTemplates.h"
 #include "content/templates/ChainTuning.h"
 #include "content/templates/Shapes.h"
@@ -25,8 +26,6 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteMask.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/base/GameContext.h"
 #include "game/chain/JoystickController.h"
 #include "game/chain/M_Input.h"
@@ -71,10 +70,6 @@ using game::LevelObject;
 const Color kSky(0.56f, 0.80f, 0.98f, 1.0f);
 constexpr float kGroundHeight = -0.6f;  // under the road's drawn slab
 constexpr float kGroundSize = 2000.0f;  // metres on each side: every road fits
-constexpr float kSplashUnitTime = 0.4f;  // s for a full close or open of the splash
-// The splash mask's sprite-layer diameter at scale 1 (the open scale, about
-// 1000, makes it cover a portrait screen's corners).
-constexpr float kSplashMaskDiameter = 0.015f;
 // Handed to every show and hide of the menu screens; only "not 0" matters
 // (screens switch at once, their own components ease what moves).
 constexpr float kMenuAnimationTime = 0.1f;
@@ -142,23 +137,6 @@ void SetUpContainers(game::M_Container& registry) {
   }
 }
 
-// The cover is drawn everywhere except inside the mask, whose scale opens it.
-void BuildSplash() {
-  game::SplashScreen& splash = Manager<game::SplashScreen>();
-  engine::SpriteRenderer& cover = splash.gameObject().AddComponent<engine::SpriteRenderer>();
-  cover.SetSize({40.0f, 40.0f});  // past the edges of any screen shape
-  cover.SetColor(GamePalette().splash);
-  cover.SetSortingOrder(100);
-  cover.SetMaskInteraction(engine::MaskInteraction::VisibleOutsideMask);
-  GameObject& hole = Child("SplashMask", &splash.transform());
-  engine::SpriteMask& mask = hole.AddComponent<engine::SpriteMask>();
-  mask.SetSprite("circle");
-  mask.SetSize(engine::Vector2(kSplashMaskDiameter));
-  splash.sprite = cover;
-  splash.mask = mask;
-  splash.unitTime = kSplashUnitTime;
-}
-
 engine::ParticleSystem& Effect(std::string name, engine::ParticleSettings settings, engine::Transform& parent,
                                const Vector3& localPosition) {
   settings.looping = false;
@@ -192,7 +170,7 @@ void SetUpStars(game::M_Star& stars, const GameInterface& ui) {
   stars.levelEndTexts = Texts().levelEndTexts;
   stars.humiliationTexts = Texts().humiliationTexts;
 
-  GameObject& complete = *ui.screens[2];
+  GameObject& complete = *ui.ScreenObject(game::MenuScreen::Complete);
   game::CompleteCanvas& canvas = complete.AddComponent<game::CompleteCanvas>();
   for (const engine::Ref<engine::UiImage>& star : ui.starImagesYellow) canvas.starImagesYellow.push_back(star);
   for (const engine::Ref<engine::UiImage>& star : ui.starImagesBack) canvas.starImagesTransp.push_back(star);
@@ -213,7 +191,7 @@ void SetUpStars(game::M_Star& stars, const GameInterface& ui) {
     return "+" + std::to_string(award[static_cast<std::size_t>(k)]);
   };
 
-  ui.screens[3]->AddComponent<game::FailCanvas>().humiliationText = ui.humiliationText;
+  ui.ScreenObject(game::MenuScreen::Fail)->AddComponent<game::FailCanvas>().humiliationText = ui.humiliationText;
 }
 
 // The bar on screen 8, its markers, and the driver that fills it from the
@@ -340,7 +318,7 @@ void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::Upgra
   InterfaceHooks& hooks = *ui.hooks;
   // The first level already waits behind the main menu: play shows it.
   hooks.play = Pressed([] {
-    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+    if (game::M_Menu* menu = game::M_Menu::I()) menu->ChooseScene(game::ScreenSet::Play);
   });
   hooks.next = On(&game::M_Game::GameNextLevel);
   hooks.retry = On(&game::M_Game::GameRetry);
@@ -396,7 +374,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   game::M_Level& levels = Manager<game::M_Level>();
   SetUpContainers(Manager<game::M_Container>());
   Manager<game::M_Pool>();
-  BuildSplash();
+  screens::BuildSplash(Manager<game::SplashScreen>());
   Manager<game::M_Input>();
   game::M_Star& stars = Manager<game::M_Star>();
   game::M_Earning& earning = Manager<game::M_Earning>();

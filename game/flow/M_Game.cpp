@@ -130,7 +130,7 @@ void M_Game::GameStart() {
     StopAndClear(refs->confettiParticle);
     StopAndClear(refs->coinParticle);
   }
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(1, 4, 6, 8, -1);
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(ScreenSet::Play);
   if (M_Level* levels = M_Level::I()) {
     levels->CreateLevel();
     levels->CreatePlayer();
@@ -161,7 +161,7 @@ void M_Game::GameNextLevel() {
 }
 
 void M_Game::GoToMainMenu() {
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(0, 4, 6, -1, -1);
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(ScreenSet::MainMenu);
 }
 
 void M_Game::GameComplete() { StartRoutine(GameCompleteIE()); }
@@ -182,7 +182,7 @@ engine::Routine M_Game::GameCompleteIE() {
   co_await engine::WaitForSeconds(1.0f);
   if (!(LevelInPlay() == kept.Get())) co_return;
   if (M_Star* stars = M_Star::I()) stars->currentLevelStarCount = std::min(3, stars->currentLevelStarCount);
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(2, 4, 6, 7, -1);
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(ScreenSet::Complete);
   if (M_Star* stars = M_Star::I()) stars->FillStars();
   co_await engine::WaitForSeconds(0.75f);
   if (M_Star* stars = M_Star::I()) stars->CollectMoney();
@@ -193,10 +193,10 @@ engine::Routine M_Game::GameCompleteIE() {
 
 engine::Routine M_Game::GameFailIE() {
   if (M_Input* input = M_Input::I()) input->SetInputStatus(M_Input::InputStatus::None);
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(1, 4, 6, -1, -1);
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(ScreenSet::Failing);
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactError();
   co_await engine::WaitForSeconds(1.0f);
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(3, 4, 6, -1, -1);
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(ScreenSet::Failed);
 }
 
 void M_Game::HandOpenInvoke(float delay) {

@@ -82,6 +82,11 @@ void M_Menu::ChooseScene(int ssn0, int ssn1, int ssn2, int ssn3, int ssn4) {
   if (changed) M_Audio::Cue("whoosh");
 }
 
+void M_Menu::ChooseScene(const ScreenSet& set) {
+  const std::array<int, kSlotCount>& s = set.slots;
+  ChooseScene(s[0], s[1], s[2], s[3], s[4]);
+}
+
 void M_Menu::ChooseSceneMultiple(int ssn) {
   const int m = FilledRun();
   if (m < 1 || m > 4) return;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/base/Accessor.h"
+#include "game/menus/MenuScreen.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ namespace game {
 class M_Menu : public FoundOnUseManager<M_Menu> {
  public:
   static constexpr const char* kSceneObjectName = "M_Menu";
-  static constexpr int kSlotCount = 5;
+  static constexpr int kSlotCount = ScreenSet::kSlotCount;
 
   float animationTime = 0.1f;  // s handed to every show and hide; 0 hides nothing
   float ScreenDuration = 0.0f;  // s since the last ChooseScene
@@ -41,6 +42,7 @@ class M_Menu : public FoundOnUseManager<M_Menu> {
   // back. An index outside Scenes_00 is refused with a log line and its slot
   // shows nothing.
   void ChooseScene(int ssn0, int ssn1, int ssn2, int ssn3, int ssn4);
+  void ChooseScene(const ScreenSet& set);  // the same, for one of the sets by name
   void ChooseSceneMultiple(int ssn);  // pushes ssn over an unbroken run of 1 to 4 slots
   void GoToBackScene();               // pops the top of an unbroken run of 2 to 5 slots
   void RateButtonClick();

@@ -174,6 +174,44 @@ TEST_F(GameInterfaceTest, TheLevelBarAndTheSwitchesAreLaidOutAsTheirManagersExpe
   EXPECT_EQ(ui.starImagesYellow[0]->fillMethod(), engine::UiImage::FillMethod::Radial360);
 }
 
+// The menu reaches each screen by its number: every name must be the screen
+// that holds its parts, all under "Screens", with 5 left empty.
+TEST_F(GameInterfaceTest, EachNamedScreenIsTheOneThatHoldsItsParts) {
+  using game::MenuScreen;
+  struct Case {
+    MenuScreen screen;
+    const char* name;
+    engine::Component* part;
+  };
+  const Case cases[] = {
+      {MenuScreen::MainMenu, "MainMenu", ui.playButton.Get()},
+      {MenuScreen::Play, "PlayScreen", ui.levelTexts.front().Get()},
+      {MenuScreen::Complete, "CompleteScreen", ui.nextButton.Get()},
+      {MenuScreen::Fail, "FailScreen", ui.retryButton.Get()},
+      {MenuScreen::MoneyCounter, "MoneyCounter", ui.moneyText.Get()},
+      {MenuScreen::SettingsCorner, "SettingsCorner", ui.settingsButtons.front().Get()},
+      {MenuScreen::CoinBurst, "CoinBurst", ui.coinBurst.Get()},
+      {MenuScreen::LevelBar, "LevelBar", ui.levelBar.slider.Get()},
+  };
+  ASSERT_EQ(ui.screens.size(), game::kMenuScreenCount);
+  EXPECT_EQ(ui.screens[5].Get(), nullptr);
+  ASSERT_NE(ui.ScreenObject(MenuScreen::MainMenu), nullptr);
+  const engine::Transform* parent = ui.ScreenObject(MenuScreen::MainMenu)->transform().parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->gameObject().name(), "Screens");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* screen = ui.ScreenObject(c.screen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen, ui.screens[static_cast<std::size_t>(game::ScreenIndex(c.screen))].Get());
+    EXPECT_EQ(screen->name(), c.name);
+    ASSERT_NE(c.part, nullptr);
+    EXPECT_TRUE(c.part->transform().IsChildOf(screen->transform()));
+    EXPECT_EQ(screen->transform().parent(), parent);
+  }
+  EXPECT_TRUE(ui.handScene->transform().IsChildOf(ui.ScreenObject(MenuScreen::Play)->transform()));
+}
+
 TEST_F(GameInterfaceTest, TheCoinBurstFliesFromTheMoneyWonToTheCounterAndEnds) {
   Show({2, 4, 6, 7});
   CoinBurst& burst = *ui.coinBurst;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -85,6 +87,50 @@ TEST_F(MenuScene, AnIndexOutsideTheScreensSkipsItsSlotWithOneLine) {
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(game->logLines(), std::vector<std::string>{c.line});
   }
+}
+
+// The sets the flow shows by name are the game's numbered ones, and choosing
+// one is choosing its numbers, from whatever was in view.
+TEST_F(MenuScene, ANamedSetIsChosenAsItsNumbers) {
+  struct Case {
+    const char* name;
+    const ScreenSet& set;
+    Slots numbers;
+  };
+  const Case cases[] = {
+      {"MainMenu", ScreenSet::MainMenu, {0, 4, 6, -1, -1}}, {"Play", ScreenSet::Play, {1, 4, 6, 8, -1}},
+      {"Complete", ScreenSet::Complete, {2, 4, 6, 7, -1}},  {"Failing", ScreenSet::Failing, {1, 4, 6, -1, -1}},
+      {"Failed", ScreenSet::Failed, {3, 4, 6, -1, -1}},
+  };
+  struct Outcome {
+    Slots slots;
+    std::vector<int> shown, order;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto chosen = [this](const std::function<void()>& choose) {
+    plan = {};
+    plan.shownAtStart = {0, 1, 2, 3, 7, 8};
+    Load();
+    choose();
+    return Outcome{M_Menu::Slots(), Shown(), ChildOrder()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.set.slots, c.numbers);
+    const Outcome byNumbers = chosen([&] {
+      menu().ChooseScene(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], c.numbers[4]);
+    });
+    const Outcome bySet = chosen([&] { menu().ChooseScene(c.set); });
+    EXPECT_EQ(bySet.slots, c.numbers);
+    EXPECT_TRUE(bySet == byNumbers) << testing::PrintToString(bySet.shown) << " / " << testing::PrintToString(bySet.order);
+  }
+  // Every name stands for the number the menu's screens are addressed by.
+  const std::pair<MenuScreen, int> numbered[] = {
+      {MenuScreen::MainMenu, 0}, {MenuScreen::Play, 1},     {MenuScreen::Complete, 2},  {MenuScreen::Fail, 3},
+      {MenuScreen::MoneyCounter, 4}, {MenuScreen::SettingsCorner, 6}, {MenuScreen::CoinBurst, 7},
+      {MenuScreen::LevelBar, 8}};
+  for (const auto& [screen, number] : numbered) EXPECT_EQ(ScreenIndex(screen), number);
+  EXPECT_EQ(kMenuScreenCount, 9u);
 }
 
 // The game's empty entry 5 is passed over quietly, like any empty reference.

@@ -80,7 +80,7 @@ class PlayScene : public ::testing::Test {
     bool pressedPlay = play.autoplay;
     for (int f = 0; f < 600 && !(InPlay() && pressedPlay); ++f) {
       if (!pressedPlay && M_Menu::Slots()[0] == 0) {
-        M_Menu::I()->ChooseScene(1, 4, 6, 8, -1);
+        M_Menu::I()->ChooseScene(ScreenSet::Play);
         pressedPlay = true;
       }
       game->Step();
