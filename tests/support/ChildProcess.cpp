@@ -25,7 +25,11 @@ int RunInChild(const std::function<int()>& body, unsigned seconds) {
   if (pid < 0) return -1;
   if (pid == 0) {
     ::alarm(seconds);
-    const int code = body();
+    int code = 125;  // what escaped `body` must not run the rest of the tests in the child
+    try {
+      code = body();
+    } catch (...) {
+    }
     std::fflush(nullptr);
     ::_exit(code);
   }

@@ -17,8 +17,8 @@ struct ChildResult {
 ChildResult RunCommand(const std::string& commandLine);
 
 // Runs `body` in a forked copy of this process and returns its exit code:
-// what `body` returns, or -1 when the child was killed (the watchdog's
-// SIGALRM after `seconds` ends a hang) or could not start. For cases that
+// what `body` returns, 125 when it threw, or -1 when the child was killed
+// (the watchdog's SIGALRM after `seconds` ends a hang) or could not start. For cases that
 // touch devices, pipes, signals or limits, so a fault fails the test instead
 // of hanging it or changing the test process. The child reports back only
 // through its code and the files it leaves.
