@@ -1,7 +1,5 @@
 #include "app/Host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/SilentAudioOutput.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
@@ -24,7 +23,6 @@
 #include "engine/runtime/EngineAssembly.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
-#include "app/AtomicFile.h"
 #include "app/GameSelection.h"
 #include "app/InputRoute.h"
 #include "app/InputScript.h"
@@ -141,9 +139,7 @@ std::string Describe(const RunReport& r) {
 
 Host::Host(Options options) : m_options(std::move(options)), m_parts(std::make_unique<Parts>()) {
   // Beside the report, so the last step of writing it is a rename.
-  if (!m_options.reportPath.empty()) {
-    m_parts->play.SpillTo(m_options.reportPath + ".tmp-" + std::to_string(::getpid()) + "-events");
-  }
+  if (!m_options.reportPath.empty()) m_parts->play.SpillBeside(m_options.reportPath);
 }
 
 Host::~Host() { game::GameEvents::SetSink({}); }

@@ -1,15 +1,14 @@
 #include "app/InputScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <system_error>
+
+#include "engine/core/RegularFile.h"
 
 namespace app {
 namespace {
@@ -254,29 +253,22 @@ InputScriptResult ParseInputScript(std::string_view text, std::string_view fileN
 }
 
 InputScriptResult ReadInputScript(const std::string& path) {
+  using Problem = engine::RegularFileText::Problem;
+  const engine::RegularFileText read = engine::ReadRegularFile(path, kMaxScriptBytes);
   InputScriptResult failed;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    failed.error = path + ": cannot be read: it is a folder";
-    return failed;
+  switch (read.problem) {
+    case Problem::None: return ParseInputScript(read.text, path);
+    case Problem::CannotOpen:
+    case Problem::CannotRead: failed.error = path + ": cannot be read: " + std::strerror(read.error); break;
+    case Problem::NotRegular:
+      failed.error = path + ": cannot be read: it is " + std::string(engine::FileTypeName(read.type)) +
+                     (S_ISDIR(read.type) ? "" : ", not a regular file");
+      break;
+    case Problem::TooLarge:
+      failed.error = path + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    failed.error = path + ": cannot be read: " + std::strerror(errno);
-    return failed;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    failed.error = path + ": cannot be read";
-    return failed;
-  }
-  const std::string content = text.str();
-  if (content.size() > kMaxScriptBytes) {
-    failed.error = path + ": is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
-    return failed;
-  }
-  return ParseInputScript(content, path);
+  return failed;
 }
 
 std::string FormatInputScript(const InputScript& script) {

@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -104,38 +106,223 @@ std::string SafeAreaMisfit(const SafeAreaOption& a, int width, int height) {
          " pixels)";
 }
 
+namespace {
+
+// How an option takes its value from the command line.
+enum class Takes {
+  Nothing,   // a flag: sets `flag`
+  Value,     // the next word, which must not be another option: given to `set`
+  FileName,  // a value that must not be empty, kept in `file`
+};
+
+// One option: what it is called, what it takes, what it sets and how the
+// help describes it. The parser, the help and the checks of the files a
+// command line names all read this one table.
+struct OptionRule {
+  std::string_view name = {};
+  std::string_view alias = {};      // another spelling ("-h"), or empty
+  Takes takes = Takes::Nothing;
+  std::string_view valueName = {};  // the help's word for the value: "N", "FILE"
+  std::string_view help = {};       // its lines in the help, '\n' between them
+  // Value: checks the value and takes it; false with `error` set.
+  bool (*set)(Options& o, const std::string& value, std::string& error) = nullptr;
+  std::string Options::*file = nullptr;  // FileName: where the name goes
+  FileUse use = FileUse::Reads;          // FileName: what the run does with the file
+  bool Options::*flag = nullptr;         // Nothing: what it turns on
+};
+
+bool TakeFrames(Options& o, const std::string& v, std::string& error) {
+  std::int64_t n = 0;
+  if (!ParseNumber(v, n) || n < 0) {
+    error = "option --frames: '" + v + "' is not a whole number of frames (0 or more)";
+    return false;
+  }
+  o.frames = n;
+  return true;
+}
+
+bool TakeSeed(Options& o, const std::string& v, std::string& error) {
+  std::uint64_t n = 0;
+  if (!ParseNumber(v, n)) {
+    error = "option --seed: '" + v + "' is not a non-negative whole number";
+    return false;
+  }
+  o.seed = n;
+  return true;
+}
+
+bool TakeSize(Options& o, const std::string& v, std::string& error) {
+  const auto x = v.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+      h < 16 || w > 8192 || h > 8192) {
+    error = "option --size: '" + v + "' is not WIDTHxHEIGHT with each between 16 and 8192";
+    return false;
+  }
+  o.width = w;
+  o.height = h;
+  o.sizeGiven = true;
+  return true;
+}
+
+bool TakeLevels(Options& o, const std::string& v, std::string& error) {
+  int n = 0;
+  if (!ParseNumber(v, n) || n < 1) {
+    error = "option --levels: '" + v + "' is not a whole number of levels (1 or more)";
+    return false;
+  }
+  o.levels = n;
+  return true;
+}
+
+bool TakeDate(Options& o, const std::string& v, std::string& error) {
+  CalendarDay day;
+  if (!ParseDateOption(v, day, error)) return false;
+  o.date = day;
+  return true;
+}
+
+bool TakeSafeArea(Options& o, const std::string& v, std::string& error) {
+  SafeAreaOption insets;
+  if (!ParseSafeAreaOption(v, insets, error)) return false;
+  o.safeArea = insets;
+  return true;
+}
+
+bool TakeDemo(Options& o, const std::string& v, std::string& error) {
+  if (v.empty()) {
+    error = "option --demo: the name is empty";
+    return false;
+  }
+  o.demo = v;
+  return true;
+}
+
+const OptionRule kOptions[] = {
+    {.name = "--headless", .takes = Takes::Nothing,
+     .help = "run without a window or GL (virtual 1080 x 1920 screen)", .flag = &Options::headless},
+    {.name = "--frames", .takes = Takes::Value, .valueName = "N",
+     .help = "end the run after N frames (N >= 0; headless and\n"
+             "screenshot runs default to 600, a window runs until closed,\n"
+             "a headless --autoplay run until its level ends)",
+     .set = TakeFrames},
+    {.name = "--seed", .takes = Takes::Value, .valueName = "N",
+     .help = "seed the shared random generator (default 1 without a window;\n"
+             "a replay takes the seed it was recorded with)",
+     .set = TakeSeed},
+    {.name = "--prefs", .takes = Takes::FileName, .valueName = "FILE", .help = "use FILE as the preference store",
+     .file = &Options::prefsPath, .use = FileUse::ReadsAndWrites},
+    {.name = "--screenshot", .takes = Takes::FileName, .valueName = "FILE",
+     .help = "draw offscreen and save a PNG of the last frame", .file = &Options::screenshotPath,
+     .use = FileUse::Writes},
+    {.name = "--size", .takes = Takes::Value, .valueName = "WxH",
+     .help = "window or screenshot size in pixels (default 540x960);\n"
+             "with --headless, the virtual screen size",
+     .set = TakeSize},
+    {.name = "--gles", .takes = Takes::Nothing,
+     .help = "draw with OpenGL ES 3.0, as the phone does (window or screenshot)", .flag = &Options::gles},
+    {.name = "--level", .takes = Takes::FileName, .valueName = "FILE",
+     .help = "play this level file (assets/levels/*.json format)", .file = &Options::levelPath,
+     .use = FileUse::Reads},
+    {.name = "--enemy", .takes = Takes::Nothing,
+     .help = "the two-chain mode: a second chain races yours\n"
+             "(it steers with the arrow keys)",
+     .flag = &Options::enemy},
+    {.name = "--autoplay", .takes = Takes::Nothing, .help = "the bot steers your chain", .flag = &Options::autoplay},
+    {.name = "--levels", .takes = Takes::Value, .valueName = "N",
+     .help = "with --autoplay: the bot plays N levels in a row (going on\n"
+             "through the screens' buttons), then the run ends",
+     .set = TakeLevels},
+    {.name = "--report", .takes = Takes::FileName, .valueName = "FILE",
+     .help = "write what happened as JSON lines (docs/inputs.md)", .file = &Options::reportPath,
+     .use = FileUse::Writes},
+    {.name = "--input", .takes = Takes::FileName, .valueName = "FILE",
+     .help = "replay the timed inputs in FILE (docs/inputs.md)", .file = &Options::inputPath,
+     .use = FileUse::Reads},
+    {.name = "--record", .takes = Takes::FileName, .valueName = "FILE",
+     .help = "record the inputs the run takes into FILE", .file = &Options::recordPath, .use = FileUse::Writes},
+    {.name = "--date", .takes = Takes::Value, .valueName = "YYYY-MM-DD",
+     .help = "the device's calendar day for the run (default: today)", .set = TakeDate},
+    {.name = "--touch", .takes = Takes::Nothing,
+     .help = "run as a phone does: the mouse is a finger (no hover),\n"
+             "keys and gamepads steer nothing; Enter, Space and\n"
+             "Escape still work",
+     .flag = &Options::touch},
+    {.name = "--safe-area", .takes = Takes::Value, .valueName = "T,B,L,R",
+     .help = "pixels kept clear at the top, bottom, left and right\n"
+             "(a phone's notch and home bar); the menus stay inside",
+     .set = TakeSafeArea},
+    {.name = "--showcase", .takes = Takes::Nothing, .help = "run the engine showcase instead of the game",
+     .flag = &Options::showcase},
+    {.name = "--demo", .takes = Takes::Value, .valueName = "NAME",
+     .help = "run the demo scene NAME instead of the game", .set = TakeDemo},
+    {.name = "--help", .alias = "-h", .takes = Takes::Nothing, .help = "show this text", .flag = &Options::help},
+};
+
+constexpr std::size_t kHelpColumn = 21;  // where an option's description starts
+
+const OptionRule* FindOption(std::string_view word) {
+  for (const OptionRule& rule : kOptions) {
+    if (word == rule.name || (!rule.alias.empty() && word == rule.alias)) return &rule;
+  }
+  return nullptr;
+}
+
+// Takes the option `given` (a spelling of `rule`) at args[i] and its value, if
+// it has one; false with `error` set.
+bool TakeOption(const OptionRule& rule, const std::string& given, const std::vector<std::string>& args,
+                std::size_t& i, Options& o, std::string& error) {
+  if (rule.takes == Takes::Nothing) {
+    o.*rule.flag = true;
+    return true;
+  }
+  if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+    error = "option " + given + ": missing value";
+    return false;
+  }
+  const std::string& value = args[++i];
+  if (rule.takes == Takes::Value) return rule.set(o, value, error);
+  if (value.empty()) {
+    error = "option " + given + ": the file name is empty";
+    return false;
+  }
+  o.*rule.file = value;
+  return true;
+}
+
+// The options that only make sense together (or apart), once all are read.
+std::string CombinationError(const Options& o) {
+  if (o.levels && !o.autoplay) return "option --levels: the bot plays the levels, so it needs --autoplay";
+  if (o.showcase && !o.demo.empty()) {
+    return "option --demo: runs instead of the game, as --showcase does; give one of them";
+  }
+  if ((o.showcase || !o.demo.empty()) && !GameOnlyOption(o).empty()) {
+    return "option " + GameOnlyOption(o) + ": plays the game, so it cannot go with " +
+           (o.showcase ? std::string("--showcase") : std::string("--demo"));
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string HelpText() {
-  return "Usage: swaystack [options]\n"
-         "Opens a window and plays the game.\n"
-         "  --headless         run without a window or GL (virtual 1080 x 1920 screen)\n"
-         "  --frames N         end the run after N frames (N >= 0; headless and\n"
-         "                     screenshot runs default to 600, a window runs until closed,\n"
-         "                     a headless --autoplay run until its level ends)\n"
-         "  --seed N           seed the shared random generator (default 1 without a window;\n"
-         "                     a replay takes the seed it was recorded with)\n"
-         "  --prefs FILE       use FILE as the preference store\n"
-         "  --screenshot FILE  draw offscreen and save a PNG of the last frame\n"
-         "  --size WxH         window or screenshot size in pixels (default 540x960);\n"
-         "                     with --headless, the virtual screen size\n"
-         "  --gles             draw with OpenGL ES 3.0, as the phone does (window or screenshot)\n"
-         "  --level FILE       play this level file (assets/levels/*.json format)\n"
-         "  --enemy            the two-chain mode: a second chain races yours\n"
-         "                     (it steers with the arrow keys)\n"
-         "  --autoplay         the bot steers your chain\n"
-         "  --levels N         with --autoplay: the bot plays N levels in a row (going on\n"
-         "                     through the screens' buttons), then the run ends\n"
-         "  --report FILE      write what happened as JSON lines (docs/inputs.md)\n"
-         "  --input FILE       replay the timed inputs in FILE (docs/inputs.md)\n"
-         "  --record FILE      record the inputs the run takes into FILE\n"
-         "  --date YYYY-MM-DD  the device's calendar day for the run (default: today)\n"
-         "  --touch            run as a phone does: the mouse is a finger (no hover),\n"
-         "                     keys and gamepads steer nothing; Enter, Space and\n"
-         "                     Escape still work\n"
-         "  --safe-area T,B,L,R  pixels kept clear at the top, bottom, left and right\n"
-         "                     (a phone's notch and home bar); the menus stay inside\n"
-         "  --showcase         run the engine showcase instead of the game\n"
-         "  --demo NAME        run the demo scene NAME instead of the game\n"
-         "  --help             show this text\n"
+  std::string text =
+      "Usage: swaystack [options]\n"
+      "Opens a window and plays the game.\n";
+  for (const OptionRule& rule : kOptions) {
+    std::string line = "  " + std::string(rule.name);
+    if (!rule.valueName.empty()) line += " " + std::string(rule.valueName);
+    line.append(line.size() + 2 > kHelpColumn ? 2 : kHelpColumn - line.size(), ' ');
+    std::string_view help = rule.help;
+    for (;;) {
+      const std::size_t end = help.find('\n');
+      text += line + std::string(help.substr(0, end)) + "\n";
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      line.assign(kHelpColumn, ' ');
+    }
+  }
+  return text +
          "Steering: touch or drag the joystick; the arrow keys, WASD or a gamepad's\n"
          "left stick lean it the same way. Enter or Space presses the screen's main\n"
          "button; Escape is the phone's back key (the menus decide what it does).\n"
@@ -145,124 +332,32 @@ std::string HelpText() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
-  Options& o = r.options;
+  std::vector<const OptionRule*> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        r.error = "option " + a + ": missing value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    // A file the option names: an empty name is refused.
-    auto file = [&](std::string& out) {
-      if (!value(out)) return false;
-      if (out.empty()) {
-        r.error = "option " + a + ": the file name is empty";
-        return false;
-      }
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--gles") {
-      o.gles = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--frames") {
-      if (!value(v)) return r;
-      std::int64_t n = 0;
-      if (!ParseNumber(v, n) || n < 0) {
-        r.error = "option --frames: '" + v + "' is not a whole number of frames (0 or more)";
-        return r;
-      }
-      o.frames = n;
-    } else if (a == "--seed") {
-      if (!value(v)) return r;
-      std::uint64_t n = 0;
-      if (!ParseNumber(v, n)) {
-        r.error = "option --seed: '" + v + "' is not a non-negative whole number";
-        return r;
-      }
-      o.seed = n;
-    } else if (a == "--prefs") {
-      if (!file(o.prefsPath)) return r;
-    } else if (a == "--screenshot") {
-      if (!file(o.screenshotPath)) return r;
-    } else if (a == "--showcase") {
-      o.showcase = true;
-    } else if (a == "--demo") {
-      if (!value(o.demo)) return r;
-      if (o.demo.empty()) {
-        r.error = "option --demo: the name is empty";
-        return r;
-      }
-    } else if (a == "--level") {
-      if (!file(o.levelPath)) return r;
-    } else if (a == "--enemy") {
-      o.enemy = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--levels") {
-      if (!value(v)) return r;
-      int n = 0;
-      if (!ParseNumber(v, n) || n < 1) {
-        r.error = "option --levels: '" + v + "' is not a whole number of levels (1 or more)";
-        return r;
-      }
-      o.levels = n;
-    } else if (a == "--report") {
-      if (!file(o.reportPath)) return r;
-    } else if (a == "--input") {
-      if (!file(o.inputPath)) return r;
-    } else if (a == "--record") {
-      if (!file(o.recordPath)) return r;
-    } else if (a == "--date") {
-      if (!value(v)) return r;
-      CalendarDay day;
-      if (!ParseDateOption(v, day, r.error)) return r;
-      o.date = day;
-    } else if (a == "--touch") {
-      o.touch = true;
-    } else if (a == "--safe-area") {
-      if (!value(v)) return r;
-      SafeAreaOption insets;
-      if (!ParseSafeAreaOption(v, insets, r.error)) return r;
-      o.safeArea = insets;
-    } else if (a == "--size") {
-      if (!value(v)) return r;
-      const auto x = v.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-          w < 16 || h < 16 || w > 8192 || h > 8192) {
-        r.error = "option --size: '" + v + "' is not WIDTHxHEIGHT with each between 16 and 8192";
-        return r;
-      }
-      o.width = w;
-      o.height = h;
-      o.sizeGiven = true;
-    } else {
+    const OptionRule* rule = FindOption(a);
+    if (rule == nullptr) {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
     }
+    // A second value would silently win over the first; say so instead.
+    if (std::find(given.begin(), given.end(), rule) != given.end()) {
+      r.error = "option " + a + ": given twice; give it once";
+      return r;
+    }
+    given.push_back(rule);
+    if (!TakeOption(*rule, a, args, i, r.options, r.error)) return r;
   }
-  if (o.levels && !o.autoplay) {
-    r.error = "option --levels: the bot plays the levels, so it needs --autoplay";
-    return r;
-  }
-  if (o.showcase && !o.demo.empty()) {
-    r.error = "option --demo: runs instead of the game, as --showcase does; give one of them";
-    return r;
-  }
-  if ((o.showcase || !o.demo.empty()) && !GameOnlyOption(o).empty()) {
-    r.error = "option " + GameOnlyOption(o) + ": plays the game, so it cannot go with " +
-              (o.showcase ? std::string("--showcase") : std::string("--demo"));
-    return r;
-  }
+  r.error = CombinationError(r.options);
   return r;
+}
+
+std::vector<NamedFile> NamedFiles(const Options& options) {
+  std::vector<NamedFile> files;
+  for (const OptionRule& rule : kOptions) {
+    if (rule.file != nullptr && !(options.*rule.file).empty()) files.push_back({rule.name, options.*rule.file, rule.use});
+  }
+  return files;
 }
 
 }  // namespace app

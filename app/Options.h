@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -71,7 +72,25 @@ struct ParseResult {
   bool ok() const { return error.empty(); }
 };
 
+// Every option once: a second --frames (or any other) is refused.
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Produced from the same table of options as the parser.
 std::string HelpText();
+
+// What a run does with a file an option names.
+enum class FileUse {
+  Reads,           // --level, --input
+  Writes,          // --report, --record, --screenshot: replaced whole at the end
+  ReadsAndWrites,  // --prefs: the store, judged by the store itself
+};
+
+struct NamedFile {
+  std::string_view option;  // "--report"
+  std::string path;
+  FileUse use;
+};
+
+// The files the command line names, in the order of the help.
+std::vector<NamedFile> NamedFiles(const Options& options);
 
 }  // namespace app

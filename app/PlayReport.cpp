@@ -1,14 +1,7 @@
 #include "app/PlayReport.h"
 
-#include "app/AtomicFile.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 
 namespace app {
@@ -136,7 +129,7 @@ void PlayReport::Add(std::uint64_t frame, double time, std::string_view type, co
   }
   m_lines += line + "}\n";
   ++m_events;
-  if (!m_spillPath.empty() && m_lines.size() >= kSpillBytes) Spill();
+  if (!m_spillTarget.empty() && m_lines.size() >= kSpillBytes) Spill();
 
   const auto owner = WholeField(fields, "owner");
   const bool playerOne = !owner || *owner == kPlayerOne;
@@ -207,37 +200,27 @@ std::string PlayReport::LevelsPlayed() const {
 
 std::string PlayReport::Text(const Totals& totals) const { return m_lines + SummaryLine(totals); }
 
+void PlayReport::SpillBeside(std::string reportPath) { m_spillTarget = std::move(reportPath); }
+
 void PlayReport::Spill() {
-  if (!m_spillError.empty()) {
-    m_lines.clear();  // the report is lost already; the memory need not be
-    return;
-  }
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (m_spilled ? O_APPEND : O_TRUNC);
-  const int fd = ::open(m_spillPath.c_str(), flags, 0644);
-  if (fd < 0 || !WriteAll(fd, m_lines)) m_spillError = std::strerror(errno);
-  if (fd >= 0 && ::close(fd) != 0 && m_spillError.empty()) m_spillError = std::strerror(errno);
+  if (m_spillError.empty() && !m_spilled) m_spill.Open(m_spillTarget, m_spillError);
+  if (m_spillError.empty()) m_spill.Write(m_lines, m_spillError);  // a failure removes the temporary
   m_spilled = true;
   m_lines.clear();  // keeps its capacity: the next lines reuse it
 }
 
 bool PlayReport::WriteTo(const std::string& path, const Totals& totals, std::string& error) {
-  if (!m_spilled) return WriteFileAtomically(path, Text(totals), error);
-  auto fail = [&](const std::string& why) {
-    error = why;
-    ::unlink(m_spillPath.c_str());
+  if (!m_spilled) return engine::WriteFileAtomically(path, Text(totals), error);
+  if (path != m_spillTarget) {
+    m_spill.Abandon();
+    error = "the events already went beside " + m_spillTarget;
     return false;
-  };
-  if (!m_spillError.empty()) return fail(m_spillError);
-  const int fd = ::open(m_spillPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  if (!WriteAll(fd, Text(totals)) || ::fsync(fd) != 0) {
-    const std::string why = std::strerror(errno);
-    ::close(fd);
-    return fail(why);
   }
-  if (::close(fd) != 0) return fail(std::strerror(errno));
-  if (std::rename(m_spillPath.c_str(), path.c_str()) != 0) return fail(std::strerror(errno));
-  return true;
+  if (!m_spillError.empty()) {
+    error = m_spillError;
+    return false;
+  }
+  return m_spill.Write(Text(totals), error) && m_spill.Commit(error);
 }
 
 std::string PlayReport::Describe(double seconds) const {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "game/base/GameEvents.h"
 
 namespace app {
@@ -48,12 +49,13 @@ class PlayReport {
   std::string Text(const Totals& totals) const;
 
   // A long run keeps its memory flat: once the event lines pass kSpillBytes
-  // they are appended to `path` (a temporary file beside the report) and
-  // dropped from memory.
+  // they are appended to the report's own temporary file beside
+  // `reportPath` (engine/core/AtomicFile.h) and dropped from memory.
   static constexpr std::size_t kSpillBytes = 64 * 1024;
-  void SpillTo(std::string path) { m_spillPath = std::move(path); }
+  void SpillBeside(std::string reportPath);
   // Writes the whole report (spilled lines, the rest, the summary) to `path`
-  // at once: the file appears whole or not at all. False with `error` set.
+  // at once: the file appears whole or not at all. After a spill, `path`
+  // must be the one the events went beside. False with `error` set.
   bool WriteTo(const std::string& path, const Totals& totals, std::string& error);
   std::string SummaryLine(const Totals& totals) const;
   // What happened in one line for a run's standard output, or "" when no level was played.
@@ -80,7 +82,8 @@ class PlayReport {
 
   std::string m_lines;
   std::size_t m_events = 0;
-  std::string m_spillPath;
+  std::string m_spillTarget;
+  engine::AtomicFile m_spill;
   bool m_spilled = false;
   std::string m_spillError;  // the first failure to spill
   std::optional<long long> m_levelNumber;

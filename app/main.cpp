@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Host.h"
+#include "app/OptionFiles.h"
 #include "app/Options.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
   if (parsed.options.help) {
     std::printf("%sDemos (--demo NAME):\n%s", app::HelpText().c_str(), demos::DemoList().c_str());
     return 0;
+  }
+  // Before anything runs: a file that could never be written, or one named
+  // twice, would otherwise be found only at the end.
+  const std::string files = app::CheckNamedFiles(parsed.options);
+  if (!files.empty()) {
+    std::fprintf(stderr, "swaystack: %s\n", files.c_str());
+    return 2;
   }
   app::Host host(parsed.options);
   host.SetAutoplayBot([] { engine::GameObject::Create("Autopilot").AddComponent<bot::Autopilot>(); });

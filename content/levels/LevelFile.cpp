@@ -1,10 +1,11 @@
 #include "content/levels/LevelFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "content/levels/RoadLayout.h"
+#include "engine/core/RegularFile.h"
 
 namespace content {
 
@@ -618,6 +620,7 @@ LevelFileResult ParseLevelText(std::string_view text, std::string_view fileName,
 }
 
 LevelFileResult LoadLevelFile(const fs::path& path, const ObjectKindRegistry& kinds) {
+  using Problem = engine::RegularFileText::Problem;
   const std::string name = path.string();
   auto fail = [&](const std::string& problem) {
     Errors errors(name);
@@ -625,21 +628,24 @@ LevelFileResult LoadLevelFile(const fs::path& path, const ObjectKindRegistry& ki
     return LevelFileResult{std::nullopt, errors.Take()};
   };
   try {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) return fail("cannot be opened: no such file");
-    if (fs::is_directory(status)) return fail("cannot be opened: it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(std::string("cannot be opened: ") + std::strerror(errno));
-    std::string text;
-    text.resize(kMaxLevelFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return fail("cannot be read");
-    if (text.size() > kMaxLevelFileBytes) {
-      return fail("too large (more than " + std::to_string(kMaxLevelFileBytes) + " bytes)");
+    // One look through one descriptor: a pipe or a device in the file's
+    // place is refused at once, never waited on or read for ever.
+    const engine::RegularFileText read = engine::ReadRegularFile(name, kMaxLevelFileBytes);
+    switch (read.problem) {
+      case Problem::None: return ParseLevelText(read.text, name, kinds);
+      case Problem::CannotOpen:
+        if (read.error == ENOENT) return fail("cannot be opened: no such file");
+        if (read.error == ELOOP) return fail("cannot be opened: its links go round in a loop");
+        return fail(std::string("cannot be opened: ") + std::strerror(read.error));
+      case Problem::NotRegular:
+        if (S_ISDIR(read.type)) return fail("cannot be opened: it is a folder");
+        return fail("cannot be opened: it is " + std::string(engine::FileTypeName(read.type)) +
+                    ", not a regular file");
+      case Problem::TooLarge:
+        return fail("too large (more than " + std::to_string(kMaxLevelFileBytes) + " bytes)");
+      case Problem::CannotRead: return fail("cannot be read");
     }
-    return ParseLevelText(text, name, kinds);
+    return fail("cannot be read");
   } catch (const std::exception& error) {
     return fail(std::string("cannot be read: ") + error.what());
   }

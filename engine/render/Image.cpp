@@ -1,95 +1,19 @@
 #include "engine/render/Image.h"
 
-#include <fcntl.h>
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <string_view>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(context);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   out->insert(out->end(), bytes, bytes + size);
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The whole file goes to a temporary one beside the target, is synced and
-// only then renamed over it: a full disk or a crash leaves the old picture
-// (or nothing) in place, never a truncated one. A link is followed, so the
-// picture lands where it points.
-bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& reason) {
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) {
-      reason = "cannot follow the link: " + ec.message();
-      return false;
-    }
-  }
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && fs::is_directory(status)) {
-    reason = "it is a folder";
-    return false;
-  }
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    reason = "it is not a regular file";
-    return false;
-  }
-  const std::string temporary = target.string() + ".tmp-" + std::to_string(::getpid());
-  ::unlink(temporary.c_str());  // left by an earlier run of this process id
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) {
-    reason = "cannot create " + temporary + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, bytes);
-  if (ok) ok = ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    reason = std::strerror(error);
-    return false;
-  }
-  // The rename itself reaches the disk with the folder; the picture is in
-  // place already, so a folder that cannot be synced is no failure.
-  const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
 }
 
 std::uint8_t ToByte(float v) {
@@ -144,8 +68,10 @@ bool WritePng(const std::string& path, const Image& image) {
         " picture for '" + path + "'; nothing written");
     return false;
   }
+  // A picture is an ordinary file for anyone to open: 0666 less the umask.
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
   std::string reason;
-  if (!ReplaceFile(path, png, reason)) {
+  if (!WriteFileAtomically(path, bytes, reason, {.newFile = 0666})) {
     Log("WritePng: cannot write '" + path + "' (" + reason + "); whatever was there is left as it was");
     return false;
   }

@@ -43,12 +43,12 @@ class Image {
   std::vector<std::uint8_t> m_pixels;
 };
 
-// Writes the image as a PNG file, whole or not at all: it goes to a temporary
-// file beside `path`, every write, the sync and the close are checked, and
-// only then is it renamed into place. False (and one log line) on failure,
-// with the file that was there before left byte for byte as it was. Only a
-// regular file (or a link to one) is replaced; a device, pipe or folder in
-// its place is refused.
+// Writes the image as a PNG file, whole or not at all (engine/core/AtomicFile.h):
+// a temporary file beside `path`, every write, the sync and the close
+// checked, and only then renamed into place. False (and one log line) on
+// failure, with the file that was there before left byte for byte as it was.
+// Only a regular file is replaced; a device, pipe, folder or link in its
+// place is refused.
 bool WritePng(const std::string& path, const Image& image);
 
 }  // namespace engine

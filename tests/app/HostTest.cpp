@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,8 +226,9 @@ TEST_F(HostTest, AScreenshotRunTakesItsSizeAndRefusesToSaveNothing) {
   EXPECT_FALSE(fs::exists(folder + "/none.png"));
 }
 
-// What a screenshot run cannot do it must say, on one line, with exit code 1,
-// and leave the picture already there byte for byte as it was.
+// What a screenshot run cannot do it must say, on one line, with exit code 1
+// (2 for a target refused before the run starts), and leave the picture
+// already there byte for byte as it was.
 TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPicture) {
   const std::string previous = ReadFile(SWAYSTACK_GOLDEN_PICTURE);
   ASSERT_GT(previous.size(), 32768u);
@@ -238,22 +240,27 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsWithOneLineAndKeepsTheOldPic
     std::string target;
     std::vector<std::string> env;
     rlim_t largestFile;
+    int code;
     std::string line;  // how the one line starts
   } cases[] = {
-      {"/dev/full", {}, RLIM_INFINITY, "WritePng: cannot write '/dev/full' (it is not a regular file)"},
+      {"/dev/full", {}, RLIM_INFINITY, 2,
+       "swaystack: option --screenshot: '/dev/full' cannot be written: it is not a regular file but a character "
+       "device\n"},
       // A disk with room for the preferences (64 KiB at most) and the log,
       // but not for the picture (about 150 KiB at this size).
-      {shot, {"MESA_SHADER_CACHE_DISABLE=true"}, 96 * 1024, "WritePng: cannot write '" + shot + "' (File too large)"},
-      {folder + "/plain/shot.png", {}, RLIM_INFINITY,
-       "WritePng: cannot write '" + folder + "/plain/shot.png' (cannot create "},
-      {shot, {"SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so"}, RLIM_INFINITY,
+      {shot, {"MESA_SHADER_CACHE_DISABLE=true"}, 96 * 1024, 1,
+       "WritePng: cannot write '" + shot + "' (File too large)"},
+      {folder + "/plain/shot.png", {}, RLIM_INFINITY, 2,
+       "swaystack: option --screenshot: '" + folder + "/plain/shot.png' cannot be written: its folder '" + folder +
+           "/plain' is not a folder\n"},
+      {shot, {"SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so"}, RLIM_INFINITY, 1,
        "Host: --screenshot '" + shot + "' needs OpenGL, but no OpenGL 3.3 core context ("},
   };
   for (const auto& c : cases) {
     std::ofstream(shot, std::ios::binary | std::ios::trunc) << previous;
     const ChildRun run = Child({"--showcase", "--screenshot", c.target, "--frames", "5", "--size", "1080x1920", "--prefs", prefs},
                                c.env, c.largestFile);
-    EXPECT_EQ(run.code, 1) << c.target << "\n" << run.err;
+    EXPECT_EQ(run.code, c.code) << c.target << "\n" << run.err;
     EXPECT_EQ(LineCount(run.err), 1) << run.err;
     EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << run.err;
     EXPECT_EQ(run.out.find("picture written"), std::string::npos) << run.out;
@@ -481,17 +488,103 @@ TEST_F(HostTest, AReportEndsWithItsSummaryAndOneThatCannotBeWrittenFailsTheRun) 
   EXPECT_EQ(test_support::ReadFile(report),
             "{\"type\":\"summary\",\"level\":null,\"result\":\"unfinished\",\"links\":null,\"seconds\":0.2500,"
             "\"frames\":30,\"inputs\":0}\n");
+  // Refused before the run starts: status 2, and the folder untouched.
   fs::create_directory(folder + "/taken");
   run = Swaystack("--showcase --headless --frames 3 --report '" + folder + "/taken' " + Prefs());
-  EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.output.find("swaystack: --report " + folder + "/taken: cannot be written: Is a directory\n"),
-            std::string::npos)
-      << run.output;
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: option --report: '" + folder + "/taken' cannot be written: it is a folder\n");
   EXPECT_TRUE(fs::is_empty(folder + "/taken"));
   run = Swaystack("--showcase --headless --frames 3 --record '" + folder + "/no/such/folder.txt' " + Prefs());
-  EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.output.find("swaystack: --record " + folder +
-                            "/no/such/folder.txt: cannot be written: No such file or directory\n"),
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: option --record: '" + folder + "/no/such/folder.txt' cannot be written: its folder '" +
+                            folder + "/no/such' does not exist\n");
+  // Failing when it is written, at the end: status 1. A disk with room for
+  // the preferences and the log (64 KiB at most) but not for a recording of
+  // 9000 key presses.
+  std::string script;
+  for (int frame = 1; frame <= 3000; ++frame) {
+    for (const char* key : {"A", "B", "C"}) {
+      script += "frame " + std::to_string(frame) + " keydown " + key + "\nframe " + std::to_string(frame) + " keyup " +
+                key + "\n";
+    }
+  }
+  std::ofstream(folder + "/keys.txt") << script;
+  const std::string recording = folder + "/keys-again.txt";
+  std::ofstream(recording) << "the old recording\n";
+  const ChildRun full = Child({"--showcase", "--headless", "--frames", "3000", "--input", folder + "/keys.txt",
+                               "--record", recording, "--prefs", folder + "/prefs.sqlite3"},
+                              {}, 64 * 1024);
+  EXPECT_EQ(full.code, 1) << full.err;
+  EXPECT_EQ(full.err, "swaystack: --record " + recording + ": cannot be written: File too large\n");
+  EXPECT_EQ(test_support::ReadFile(recording), "the old recording\n");
+}
+
+// The files a command line names are looked at before anything runs: a
+// folder that is a file would otherwise be found after every level was
+// played, and a report over the store destroys the store.
+TEST_F(HostTest, TheFilesOfARunAreCheckedBeforeItStarts) {
+  std::ofstream(folder + "/notes") << "a file, not a folder";
+  RunResult run = Swaystack("--headless --autoplay --levels 10 --report '" + folder + "/notes/x.json' " + Prefs());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: option --report: '" + folder + "/notes/x.json' cannot be written: its folder '" +
+                            folder + "/notes' is not a folder\n");
+  EXPECT_FALSE(fs::exists(folder + "/prefs.sqlite3")) << "nothing ran";
+
+  ASSERT_EQ(Swaystack("--showcase --headless --frames 3 " + Prefs()).code, 0);
+  const std::string store = ReadFile(folder + "/prefs.sqlite3");
+  ASSERT_FALSE(store.empty());
+  fs::create_symlink(folder + "/prefs.sqlite3", folder + "/store-link");
+  const struct {
+    std::string args;
+    std::string line;
+  } cases[] = {
+      {Prefs() + " --report '" + folder + "/prefs.sqlite3'",
+       "swaystack: option --report: '" + folder + "/prefs.sqlite3' is the same file as --prefs '" + folder +
+           "/prefs.sqlite3'\n"},
+      {Prefs() + " --record '" + folder + "/.//prefs.sqlite3'",
+       "swaystack: option --record: '" + folder + "/.//prefs.sqlite3' is the same file as --prefs '" + folder +
+           "/prefs.sqlite3'\n"},
+      {"--input '" + folder + "/store-link' " + Prefs(),
+       "swaystack: option --input: '" + folder + "/store-link' is the same file as --prefs '" + folder +
+           "/prefs.sqlite3'\n"},
+      {"--report '" + folder + "/r.json' --record '" + folder + "/r.json' " + Prefs(),
+       "swaystack: option --record: '" + folder + "/r.json' is the same file as --report '" + folder + "/r.json'\n"},
+      {"--frames 5 --frames 7 " + Prefs(), "swaystack: option --frames: given twice; give it once\n"},
+  };
+  for (const auto& c : cases) {
+    run = Swaystack("--showcase --headless --frames 3 " + c.args);
+    EXPECT_EQ(run.code, 2) << c.args;
+    EXPECT_EQ(run.output, c.line);
+  }
+  EXPECT_TRUE(ReadFile(folder + "/prefs.sqlite3") == store) << "the store is left as it was";
+  EXPECT_FALSE(fs::exists(folder + "/r.json"));
+}
+
+// Anything but a regular file as an input is refused at once (a pipe nobody
+// writes blocked the run for ever), and a huge one by its size, unread. The
+// watchdog (timeout) turns a hang into a failure.
+TEST_F(HostTest, APipeOrAHugeFileAsAnInputIsRefusedAtOnce) {
+  const std::string pipe = folder + "/inputs.fifo";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = folder + "/huge.txt";
+  fs::resize_file((std::ofstream(huge), huge), std::uintmax_t{8} << 30);
+  const auto watched = [&](const std::string& args) {
+    return Capture("XDG_DATA_HOME='" + folder + "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 '" +
+                   std::string(SWAYSTACK_BINARY) + "' --headless --frames 3 " + args + " " + Prefs());
+  };
+  RunResult run = watched("--input '" + pipe + "'");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: --input " + pipe + ": cannot be read: it is a named pipe, not a regular file\n");
+  run = watched("--input /dev/zero");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: --input /dev/zero: cannot be read: it is a character device, not a regular file\n");
+  run = watched("--input '" + huge + "'");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.output, "swaystack: --input " + huge + ": is larger than 64 MB\n");
+  // A level file that cannot be loaded is said, and the run goes on without it.
+  run = watched("--level '" + pipe + "'");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find(pipe + ": (file): cannot be opened: it is a named pipe, not a regular file\n"),
             std::string::npos)
       << run.output;
 }

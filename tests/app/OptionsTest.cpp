@@ -151,3 +151,24 @@ TEST(Options, BadDatesAndInsetsNameTheValueAndTheProblem) {
             "option --safe-area: '1000,920,0,0' leaves nothing of the 1080 x 1920 screen (top + bottom is 1920 pixels)");
   EXPECT_EQ(app::SafeAreaMisfit({1000, 919, 0, 1079}, 1080, 1920), "");
 }
+
+// A second value would silently win over the first (--frames 5 --frames 7
+// ran 7 frames): every option, flags and other spellings too, is taken once.
+TEST(Options, ARepeatedOptionIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frames", "5", "--frames", "7"}, "option --frames: given twice; give it once"},
+      {{"--frames", "5", "--seed", "1", "--frames", "x"}, "option --frames: given twice; give it once"},
+      {{"--headless", "--headless"}, "option --headless: given twice; give it once"},
+      {{"--report", "a.json", "--headless", "--report", "b.json"}, "option --report: given twice; give it once"},
+      {{"--prefs", "a.db", "--prefs", "a.db"}, "option --prefs: given twice; give it once"},
+      {{"--date", "2024-01-01", "--date", "2024-01-02"}, "option --date: given twice; give it once"},
+      {{"--help", "-h"}, "option -h: given twice; give it once"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
+  EXPECT_TRUE(ParseOptions({"--frames", "5", "--seed", "5", "--levels", "5", "--autoplay"}).ok())
+      << "the same value for different options is fine";
+}

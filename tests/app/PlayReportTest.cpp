@@ -2,10 +2,13 @@
 // escaped, and its file written whole or not at all.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <unistd.h>
 
-#include "app/AtomicFile.h"
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/PlayReport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -14,6 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 using app::PlayReport;
 using game::GameEventFields;
+
+// The folder's entries by name, sorted; a temporary's random tail is cut off
+// after its pid, so the names can be compared.
+std::vector<std::string> Names(const test_support::TemporaryFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    std::string name = entry.path().filename().string();
+    const std::size_t tmp = name.find(".tmp-");
+    if (tmp != std::string::npos) name = name.substr(0, name.find('-', tmp + 5));
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(PlayReport, StringsAreEscapedAndBrokenUtf8IsReplaced) {
   const struct {
@@ -140,7 +157,7 @@ TEST(PlayReport, TheSummaryListsEveryLevelThatEnded) {
 TEST(PlayReport, ALongRunSpillsItsEventsAndWritesTheSameReport) {
   test_support::TemporaryFolder folder;
   app::PlayReport kept, spilled;
-  spilled.SpillTo(folder.File("report.json.spill"));
+  spilled.SpillBeside(folder.File("spilled.json"));
   const app::PlayReport::Totals totals{90000, 750.0, 3};
   for (std::uint64_t frame = 1; frame <= 3000; ++frame) {
     const game::GameEventFields fields{{"owner", 1LL}, {"link", static_cast<long long>(frame % 25)}, {"cause", "gong"}};
@@ -149,40 +166,21 @@ TEST(PlayReport, ALongRunSpillsItsEventsAndWritesTheSameReport) {
   }
   ASSERT_GT(kept.Text(totals).size(), 2 * app::PlayReport::kSpillBytes) << "long enough to spill twice";
   EXPECT_LT(spilled.Text(totals).size(), app::PlayReport::kSpillBytes + 1024) << "memory holds only the last lines";
+  EXPECT_EQ(Names(folder), std::vector<std::string>{".spilled.json.tmp-" + std::to_string(getpid())})
+      << "the events wait in the report's own temporary";
   std::string error;
   ASSERT_TRUE(kept.WriteTo(folder.File("kept.json"), totals, error)) << error;
   ASSERT_TRUE(spilled.WriteTo(folder.File("spilled.json"), totals, error)) << error;
   EXPECT_EQ(test_support::ReadFile(folder.File("spilled.json")), test_support::ReadFile(folder.File("kept.json")));
-  EXPECT_FALSE(fs::exists(folder.File("report.json.spill"))) << "the spill became the report";
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"kept.json", "spilled.json"})) << "the spill became the report";
 
   // A spill that cannot be written: the report is refused, and nothing is left behind.
   app::PlayReport lost;
-  lost.SpillTo(folder.File("missing/report.json.spill"));
+  lost.SpillBeside(folder.File("missing/lost.json"));
   for (std::uint64_t frame = 1; frame <= 3000; ++frame) lost.Add(frame, 0.0, "level_end", {});
-  EXPECT_FALSE(lost.WriteTo(folder.File("lost.json"), totals, error));
-  EXPECT_EQ(error, "No such file or directory");
-  EXPECT_FALSE(fs::exists(folder.File("lost.json")));
-}
-
-TEST(AtomicFile, ANewFileReplacesTheOldWholeAndAFailureLeavesItAsItWas) {
-  test_support::TemporaryFolder folder;
-  const std::string path = folder.File("report.json");
-  std::string error;
-  ASSERT_TRUE(app::WriteFileAtomically(path, "first\n", error)) << error;
-  ASSERT_TRUE(app::WriteFileAtomically(path, "second\n", error)) << error;
-  EXPECT_EQ(test_support::ReadFile(path), "second\n");
-
-  // Where the temporary file cannot be made, and where the rename cannot land.
-  EXPECT_FALSE(app::WriteFileAtomically(folder.File("missing/report.json"), "x", error));
-  EXPECT_EQ(error, "No such file or directory");
-  fs::create_directory(folder.File("taken"));
-  std::ofstream(folder.File("taken/keep")) << "kept";
-  EXPECT_FALSE(app::WriteFileAtomically(folder.File("taken"), "x", error));
-  EXPECT_EQ(error, "Is a directory");
-  EXPECT_EQ(test_support::ReadFile(folder.File("taken/keep")), "kept");
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(folder.path())) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, 1) << "no temporary file is left behind";
+  EXPECT_FALSE(lost.WriteTo(folder.File("missing/lost.json"), totals, error));
+  EXPECT_EQ(error, "its folder '" + folder.File("missing") + "' does not exist");
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"kept.json", "spilled.json"}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/platform/detail/DeviceIdFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -37,62 +37,37 @@ std::array<std::uint32_t, 4> RandomWords() {
 
 enum class ReadResult { Missing, Bad, Good };
 
-// An id is 36 characters; anything much longer is not one. Reading stops there,
-// so whatever sits in the file's place (a pipe, a link to /dev/zero, a huge
-// file) costs one short read, never a wait or the memory it could eat.
+// An id is 36 characters; anything much longer is not one. Only a regular
+// file that small is read, so whatever sits in the file's place (a pipe, a
+// link to /dev/zero, a huge file) costs one look, never a wait or the memory
+// it could eat.
 constexpr std::size_t kMostBytes = 64;
 
 ReadResult ReadId(const fs::path& path, std::string& id) {
-  // O_NONBLOCK: opening a named pipe must not wait for a writer that never comes.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Bad;
-  struct stat info {};
-  char bytes[kMostBytes + 1];
-  std::size_t size = 0;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  while (ok && size < sizeof bytes) {
-    const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    size += static_cast<std::size_t>(n);
+  const RegularFileText read = ReadRegularFile(path.string(), kMostBytes);
+  if (!read.ok()) {
+    const bool missing = read.problem == RegularFileText::Problem::CannotOpen && read.error == ENOENT;
+    return missing ? ReadResult::Missing : ReadResult::Bad;
   }
-  ::close(fd);
-  if (!ok || size > kMostBytes) return ReadResult::Bad;
-  id.assign(bytes, size);
+  id = read.text;
   while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
   return DeviceIdFile::IsWellFormed(id) ? ReadResult::Good : ReadResult::Bad;
 }
 
-// Written beside the file, owner-only from its first byte, synced and renamed
-// over it, so a crash never leaves half an id and nobody else ever reads one.
+// Owner-only from its first byte, written whole (engine/core/AtomicFile.h),
+// so a crash never leaves half an id and nobody else ever reads one. The
+// name is the game's own in its own folder, judged unreadable already:
+// anything but a folder in its place (a pipe, a device node, a link) is
+// taken away first, which never touches what a link points to, so the new
+// id can replace it.
 bool StoreId(const fs::path& path, const std::string& id, std::string& reason) {
-  const std::string temporary = fs::path(path).concat(".tmp").string();
-  ::unlink(temporary.c_str());  // a leftover (or a pipe put there) must not be written through
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    reason = "cannot create " + temporary + ": " + std::strerror(errno);
-    return false;
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISDIR(there.st_mode)) {
+    ::unlink(path.c_str());
   }
-  const std::string text = id + "\n";
-  errno = 0;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  int error = ok ? 0 : (errno != 0 ? errno : EIO);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    reason = std::strerror(error);
-  }
-  return ok;
+  // The temporary's name of earlier versions: a leftover there is theirs.
+  ::unlink(fs::path(path).concat(".tmp").c_str());
+  return WriteFileAtomically(path.string(), id + "\n", reason, {.newFile = 0600, .keepOld = false});
 }
 
 }  // namespace

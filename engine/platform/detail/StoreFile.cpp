@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/AtomicFile.h"
+
 namespace engine::store {
 namespace {
 
@@ -31,18 +33,6 @@ bool Exists(const std::string& path) {
 std::uint32_t BigEndian32(const unsigned char* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
          (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
-// Makes a rename or a new file survive a power cut: the directory entry is
-// only durable once the directory itself is synced. Best effort: some file
-// systems refuse to sync a directory, and nothing better can be done there.
-void SyncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // Renames without ever replacing an existing file; falls back to a check and a
@@ -136,7 +126,7 @@ Problem Create(const std::string& path, FileIdentity& identity, bool& raced) {
   ::fstat(fd, &info);
   identity = {info.st_dev, info.st_ino};
   ::close(fd);
-  SyncDirectoryOf(path);
+  SyncFolderOf(path);
   return {};
 }
 
@@ -207,7 +197,7 @@ MovedAside MoveAside(const std::string& path, const FileIdentity& judged) {
         return {"", "its " + std::string(side) + " file stayed behind: " + ErrnoText(errno)};
       }
     }
-    SyncDirectoryOf(path);
+    SyncFolderOf(path);
     return {target, ""};
   }
   return {"", "every name up to .corrupt-" + std::to_string(kMaxAsideNumber) + " is taken"};

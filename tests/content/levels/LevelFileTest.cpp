@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/RoadLayout.h"
+#include "tests/support/ChildProcess.h"
 
 namespace content {
 namespace {
@@ -397,11 +400,15 @@ TEST_F(LevelFolderTest, AFileThatCannotBeReadGivesOneLine) {
   const fs::path empty = Write("empty.json", "");
   const fs::path large = Write("large.json", std::string(kMaxLevelFileBytes + 1, ' '));
   const fs::path binary = Write("binary.json", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  const fs::path loop = m_folder / "loop.json";
+  fs::create_symlink(m_folder / "round.json", loop);
+  fs::create_symlink(loop, m_folder / "round.json");
   const std::vector<std::pair<fs::path, std::string>> cases = {
       {missing, "cannot be opened: no such file"},
       {folder, "cannot be opened: it is a folder"},
       {empty, "empty"},
       {large, "too large (more than 1048576 bytes)"},
+      {loop, "cannot be opened: its links go round in a loop"},
   };
   for (const auto& [path, problem] : cases) {
     const LevelFileResult result = LoadLevelFile(path);
@@ -411,6 +418,34 @@ TEST_F(LevelFolderTest, AFileThatCannotBeReadGivesOneLine) {
   const LevelFileResult result = LoadLevelFile(binary);
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_EQ(result.errors[0].rfind(binary.string() + ": (file): not JSON: ", 0), 0u) << result.errors[0];
+}
+
+// A pipe nobody writes blocked the loader (and the checker) for ever; a link
+// to a device was read as if it were a file. Each is refused at a look, in a
+// child process whose watchdog turns a hang into a failure.
+TEST_F(LevelFolderTest, APipeOrADeviceInPlaceOfALevelFileIsRefusedAtOnce) {
+  const fs::path pipe = m_folder / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path zeros = m_folder / "zeros.json";
+  fs::create_symlink("/dev/zero", zeros);
+  const std::vector<std::pair<fs::path, std::string>> cases = {
+      {pipe, "cannot be opened: it is a named pipe, not a regular file"},
+      {zeros, "cannot be opened: it is a character device, not a regular file"},
+  };
+  const fs::path said = m_folder / "said.txt";
+  for (const auto& [path, problem] : cases) {
+    const int code = test_support::RunInChild([&, file = path] {
+      const LevelFileResult result = LoadLevelFile(file);
+      std::ofstream out(said);
+      for (const std::string& line : result.errors) out << line << "\n";
+      return result.Ok() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << path;
+    std::ifstream in(said);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines, path.string() + ": (file): " + problem + "\n");
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe)) << "left as it is";
 }
 
 TEST_F(LevelFolderTest, AFileReadsLikeItsText) {

@@ -4,6 +4,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelLayout.h"
+#include "tests/support/ExpectNear.h"
 
 namespace content {
 namespace {
@@ -12,11 +13,7 @@ using engine::Vector3;
 
 const std::filesystem::path kLevels = SWAYSTACK_LEVELS_DIR;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 LevelDescription Load(const char* name) {
   const LevelFileResult result = LoadLevelFile(kLevels / name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/levels/RoadLayout.h"
+#include "tests/support/ExpectNear.h"
 
 namespace content {
 namespace {
@@ -13,11 +14,7 @@ using engine::Vector3;
 
 constexpr float kPi = 3.14159265f;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what = "") {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using test_support::ExpectNear;
 
 RoadPartDescription Straight(float length) { return {RoadPartKind::Straight, length}; }
 RoadPartDescription Right(float angle, float radius) { return {RoadPartKind::Right, 0, angle, radius}; }

@@ -295,13 +295,20 @@ TEST(WritePng, ReplacesThePictureWholeAndLeavesNothingElseBehind) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"shot.png"}) << "no temporary file is left";
   EXPECT_EQ(PictureFolder::Read(path).substr(1, 3), "PNG");
-  // A link is followed: the picture lands where it points, the link stays.
+  // A link is never written through: it is refused, and it and the picture
+  // it points at stay as they were.
   const std::string link = folder.File("latest.png");
   std::filesystem::create_symlink(path, link);
+  const std::string before = PictureFolder::Read(path);
   image.Set(0, 0, {255, 0, 0, 255});
-  ASSERT_TRUE(WritePng(link, image));
+  log.Clear();
+  EXPECT_FALSE(WritePng(link, image));
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"WritePng: cannot write '" + link +
+                                                  "' (it is not a regular file but a symbolic link); whatever was "
+                                                  "there is left as it was"});
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(PictureFolder::Read(path), PictureFolder::Read(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), path);
+  EXPECT_EQ(PictureFolder::Read(path), before);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"latest.png", "shot.png"}));
 }
 
@@ -313,10 +320,10 @@ TEST(WritePng, WhatCannotBeReplacedIsRefusedWithOneLineAndLeftAsItWas) {
     std::string path;
     std::string reason;
   } cases[] = {
-      {"/dev/full", "it is not a regular file"},  // writing there would only ever fail
+      {"/dev/full", "it is not a regular file but a character device"},  // writing there would only ever fail
       {folder.File("a-folder.png"), "it is a folder"},
-      {folder.File("plain/shot.png"), "cannot create " + folder.File("plain/shot.png") + ".tmp-"},
-      {folder.File("missing/shot.png"), "cannot create " + folder.File("missing/shot.png") + ".tmp-"},
+      {folder.File("plain/shot.png"), "its folder '" + folder.File("plain") + "' is not a folder"},
+      {folder.File("missing/shot.png"), "its folder '" + folder.File("missing") + "' does not exist"},
   };
   for (const auto& c : cases) {
     LogCapture log;

@@ -12,6 +12,7 @@
 #include "game/level_objects/LightHapticCollision.h"
 #include "game/level_objects/ObjectBuilds.h"
 #include "tests/game/level_objects/LevelObjectFixture.h"
+#include "tests/support/ExpectNear.h"
 
 namespace level_objects_test {
 namespace {
@@ -19,11 +20,7 @@ namespace {
 using Removal = Blocker::RemovalType;
 using Holder = BlockerHolder::HolderType;
 
-void ExpectNear3(const Vector3& actual, const Vector3& expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
+using test_support::ExpectNear;
 
 class BlockerTest : public LevelObjectTest {};
 
@@ -172,10 +169,12 @@ TEST_F(BlockerTest, TheHolderIsLaidOutFromItsValues) {
     std::vector<HolderPart*> bars = {holder.partVertical.Get(), holder.partHorizontal.Get()};
     if (HolderPart* third = holder.partVertical_2.Get()) bars.push_back(third);
     ASSERT_EQ(bars.size(), k.scales.size());
-    for (std::size_t i = 0; i < bars.size(); ++i) ExpectNear3(bars[i]->transform().localScale(), k.scales[i], "bar scale");
-    ExpectNear3(holder.partHorizontal->transform().position(), holder.partVertical->endPos->position(), "joined");
-    ExpectNear3(holder.blocker->transform().position() - origin, k.blockerAt, "blocker at the end");
-    ExpectNear3(holder.blocker->transform().up(), k.blockerUp, "blocker along the last bar");
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      ExpectNear(bars[i]->transform().localScale(), k.scales[i], 1e-4f, "bar scale");
+    }
+    ExpectNear(holder.partHorizontal->transform().position(), holder.partVertical->endPos->position(), 1e-4f, "joined");
+    ExpectNear(holder.blocker->transform().position() - origin, k.blockerAt, 1e-4f, "blocker at the end");
+    ExpectNear(holder.blocker->transform().up(), k.blockerUp, 1e-4f, "blocker along the last bar");
     EXPECT_EQ(holder.blocker->transform().parent(), &holder.transform()) << "the blocker stays under its holder";
     EXPECT_NE(holder.partVertical->GetComponent<LightHapticCollision>(), nullptr) << "the bars buzz";
     ASSERT_NE(BlockerHolderContainer::I(), nullptr);
@@ -193,7 +192,7 @@ TEST_F(BlockerTest, HolderValuesOutOfRangeAreBroughtIntoIt) {
   BlockerHolder& holder = BuildBlockerHolder(nullptr, Vector3(0.0f), IdentityRotation(), v);
   EXPECT_EQ(holder.height, 1);
   EXPECT_EQ(holder.thickness, 20);
-  ExpectNear3(holder.partVertical->transform().localScale(), {1.0f, 0.25f, 1.0f}, "height 1, thickness 20");
+  ExpectNear(holder.partVertical->transform().localScale(), {1.0f, 0.25f, 1.0f}, 1e-4f, "height 1, thickness 20");
   EXPECT_TRUE(log.Contains("BlockerHolder BlockerHolder: height 0 is outside 1..50; 1 used"));
   EXPECT_TRUE(log.Contains("BlockerHolder BlockerHolder: thickness 25 is outside 1..20; 20 used"));
   EXPECT_EQ(holder.blocker->GetComponent<BoxCollider>()->size(), BlockerHolderValues{}.blockerSize);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "tests/game/visuals/CameraFixture.h"
+#include "tests/support/ExpectNear.h"
 
 using namespace engine;
 using namespace game;
@@ -13,11 +14,7 @@ using game::test::CameraScene;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance, const char* what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
+using test_support::ExpectNear;
 
 // The same rotation, whichever sign the quaternion carries.
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b, const char* what) {
