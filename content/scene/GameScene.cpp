@@ -52,7 +52,6 @@
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
 #include "game/economy/UpgradeComponent.h"
-#include "game/level_objects/thrower/BulletThrowerLook.h"
 #include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
@@ -384,7 +383,10 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   // Cut-off pieces are made from it by the chain's loss operations.
   game::M_Prefabs& prefabs = Manager<game::M_Prefabs>();
   prefabs.linkContainerPrefab = LinkContainerTemplate();
-  prefabs.bulletPrefab = game::BulletTemplate();
+  // And what the level objects make in play.
+  for (const GameKind& kind : GameKinds()) {
+    if (kind.prefabs) kind.prefabs(prefabs);
+  }
   game::M_Screen& screen = Manager<game::M_Screen>();
   Manager<game::M_Materials>();
   Manager<game::M_Feedback>();

@@ -5,6 +5,7 @@
 
 #include "content/levels/ObjectKinds.h"
 #include "content/templates/Shapes.h"
+#include "game/base/M_Prefabs.h"
 #include "game/level_objects/blocker/BlockerLook.h"
 #include "game/level_objects/example/ExampleLook.h"
 #include "game/level_objects/finish/FinishLook.h"
@@ -35,61 +36,60 @@ KindContainer ContainerOf(Type type, engine::Template<game::LevelObject> prefab 
           std::move(prefab)};
 }
 
-// `role` for an object that carries a C.
+// The bot's role for an object that carries a C.
 template <typename C>
-std::optional<BotRole> When(const GameObject& object, BotRole role) {
-  if (object.GetComponent<C>()) return role;
+std::optional<BotRole> Avoided(const GameObject& object) {
+  if (object.GetComponent<C>()) return BotRole::Avoid;
   return std::nullopt;
+}
+template <typename C>
+std::optional<BotRole> Taken(const GameObject& object) {
+  if (object.GetComponent<C>()) return BotRole::Take;
+  return std::nullopt;
+}
+template <typename C>
+std::optional<BotRole> Ignored(const GameObject& object) {
+  if (object.GetComponent<C>()) return BotRole::Ignore;
+  return std::nullopt;
+}
+
+// For a kind whose objects in a level share nothing: `build` as it is.
+std::function<KindBuild()> SharingNothing(KindBuild build) {
+  return [build = std::move(build)] { return build; };
 }
 
 // --- the road's own kinds ---
 
-// A box of a staircase on its road part. Nothing to steer round: the chain climbs it.
-GameKind StairKind() {
-  return {std::string(kStairKind),
-          {},
-          [] {
-            const game::StairLook look = game::StairLook::Made();
-            return KindBuild([look](const KindPlace& at) {
-              if (!at.roadPart) return;
-              const ObjectFields& fields = at.placement.fields;
-              game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation,
-                              fields.Vector("size"), fields.Integer("step"), look);
-            });
-          },
-          {[](const GameObject& object) { return When<game::Stair>(object, BotRole::Ignore); }, {}, {}}};
+// A level's steps share their two paints.
+KindBuild PrepareSteps() {
+  const game::StairLook look = game::StairLook::Made();
+  return [look](const KindPlace& at) {
+    if (!at.roadPart) return;
+    const ObjectFields& fields = at.placement.fields;
+    game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation, fields.Vector("size"),
+                    fields.Integer("step"), look);
+  };
 }
 
-// The line that wins the level: the chain crosses it whatever it does.
-GameKind FinishKind() {
-  return {std::string(kFinishKind),
-          {},
-          [] {
-            const game::FinishLook look = game::FinishLook::Made();
-            return KindBuild([look](const KindPlace& at) {
-              game::BuildFinish(at.parent, at.placement.position, at.placement.rotation,
-                                static_cast<float>(at.placement.fields.Number("width")), look);
-            });
-          },
-          {[](const GameObject& object) { return When<game::FinishCollider>(object, BotRole::Ignore); }, {}, {}}};
+KindBuild PrepareFinish() {
+  const game::FinishLook look = game::FinishLook::Made();
+  return [look](const KindPlace& at) {
+    game::BuildFinish(at.parent, at.placement.position, at.placement.rotation,
+                      static_cast<float>(at.placement.fields.Number("width")), look);
+  };
 }
 
 // --- the placeable kinds ---
 
-// A plain box, solid: kept clear of.
-GameKind ExampleKind() {
-  return {"example",
-          {ContainerOf<game::ExampleContainer>(Type::Example, game::ExampleTemplate())},
-          [] {
-            auto paint = game::ExamplePaint();
-            return KindBuild([paint](const KindPlace& at) {
-              const ObjectFields& fields = at.placement.fields;
-              // A description made in code may leave the size out.
-              const Vector3 size = fields.Has("size") ? fields.Vector("size") : Vector3(1.0f);
-              game::BuildExample(&at.parent, at.placement.position, at.placement.rotation, size, paint);
-            });
-          },
-          {[](const GameObject& object) { return When<game::ExampleObject>(object, BotRole::Avoid); }, {}, {}}};
+// A level's boxes share their paint.
+KindBuild PrepareExamples() {
+  auto paint = game::ExamplePaint();
+  return [paint](const KindPlace& at) {
+    const ObjectFields& fields = at.placement.fields;
+    // A description made in code may leave the size out.
+    const Vector3 size = fields.Has("size") ? fields.Vector("size") : Vector3(1.0f);
+    game::BuildExample(&at.parent, at.placement.position, at.placement.rotation, size, paint);
+  };
 }
 
 game::BlockerHolderValues BlockerValues(const ObjectFields& fields) {
@@ -112,6 +112,11 @@ game::BlockerHolderValues BlockerValues(const ObjectFields& fields) {
   return values;
 }
 
+void BuildBlocker(const KindPlace& at) {
+  game::BuildBlockerHolder(&at.parent, at.placement.position, at.placement.rotation,
+                           BlockerValues(at.placement.fields));
+}
+
 // The cutter at the tip is the danger; the holder's bars only buzz.
 std::optional<BotRole> BlockerRole(const GameObject& object) {
   if (object.GetComponent<game::Blocker>()) return BotRole::Avoid;
@@ -119,77 +124,72 @@ std::optional<BotRole> BlockerRole(const GameObject& object) {
   return std::nullopt;
 }
 
-GameKind BlockerKind() {
-  return {"blocker",
-          {ContainerOf<game::BlockerContainer>(Type::Blocker),
-           ContainerOf<game::BlockerHolderContainer>(Type::BlockerHolder)},
-          [] {
-            return KindBuild([](const KindPlace& at) {
-              game::BuildBlockerHolder(&at.parent, at.placement.position, at.placement.rotation,
-                                       BlockerValues(at.placement.fields));
-            });
-          },
-          {BlockerRole, {}, {}}};
+// Any chain takes it; a used one is switched off, and the bot passes over
+// what is switched off.
+void BuildLink(const KindPlace& at) {
+  const ObjectFields& fields = at.placement.fields;
+  game::BuildCollectableLink(&at.parent, at.placement.position, at.placement.rotation,
+                             {fields.Integer("count"), fields.Integer("phase")});
 }
 
-// Taken by any chain that touches it; once used it is switched off, and the
-// bot passes over what is switched off.
-GameKind LinkKind() {
-  return {"link",
-          {ContainerOf<game::CollectableLinkContainer>(Type::CollectableLink)},
-          [] {
-            return KindBuild([](const KindPlace& at) {
-              const ObjectFields& fields = at.placement.fields;
-              game::BuildCollectableLink(&at.parent, at.placement.position, at.placement.rotation,
-                                         {fields.Integer("count"), fields.Integer("phase")});
-            });
-          },
-          {[](const GameObject& object) { return When<game::CollectableLink>(object, BotRole::Take); }, {}, {}}};
+void BuildStar(const KindPlace& at) {
+  game::BuildStarCollectable(&at.parent, at.placement.position, at.placement.rotation,
+                             at.placement.fields.Integer("phase"));
 }
 
 // Taken until a chain has taken it.
-GameKind StarKind() {
-  return {"star",
-          {},
-          [] {
-            return KindBuild([](const KindPlace& at) {
-              game::BuildStarCollectable(&at.parent, at.placement.position, at.placement.rotation,
-                                         at.placement.fields.Integer("phase"));
-            });
-          },
-          {[](const GameObject& object) -> std::optional<BotRole> {
-             const game::StarCollectable* star = object.GetComponent<game::StarCollectable>();
-             if (!star) return std::nullopt;
-             return star->canTrigger ? BotRole::Take : BotRole::Ignore;
-           },
-           {},
-           {}}};
+std::optional<BotRole> StarRole(const GameObject& object) {
+  const game::StarCollectable* star = object.GetComponent<game::StarCollectable>();
+  if (!star) return std::nullopt;
+  return star->canTrigger ? BotRole::Take : BotRole::Ignore;
+}
+
+// The frame grows with the disc.
+void BuildGongOf(const KindPlace& at) {
+  const ObjectFields& fields = at.placement.fields;
+  game::GongLook look;
+  look.discRadius = static_cast<float>(fields.Number("radius"));
+  look.frameWidth = std::max(look.frameWidth, 2.0f * look.discRadius + 0.7f);
+  look.frameHeight = std::max(look.frameHeight, look.discHeight + look.discRadius + 0.4f);
+  game::BuildGong(&at.parent, at.placement.position, at.placement.rotation, fields.Integer("count"), look);
 }
 
 // Taken until struck: a struck disc flies off down the road, nothing more to win there.
-GameKind GongKind() {
-  return {"gong",
-          {ContainerOf<game::GongContainer>(Type::Gong)},
-          [] {
-            return KindBuild([](const KindPlace& at) {
-              const ObjectFields& fields = at.placement.fields;
-              game::GongLook look;
-              look.discRadius = static_cast<float>(fields.Number("radius"));
-              look.frameWidth = std::max(look.frameWidth, 2.0f * look.discRadius + 0.7f);
-              look.frameHeight = std::max(look.frameHeight, look.discHeight + look.discRadius + 0.4f);
-              game::BuildGong(&at.parent, at.placement.position, at.placement.rotation, fields.Integer("count"), look);
-            });
-          },
-          {[](const GameObject& object) -> std::optional<BotRole> {
-             const game::Gong* gong = object.GetComponent<game::Gong>();
-             if (!gong) return std::nullopt;
-             return gong->affectedPlayers.empty() ? BotRole::Take : BotRole::Ignore;
-           },
-           {},
-           {}}};
+std::optional<BotRole> GongRole(const GameObject& object) {
+  const game::Gong* gong = object.GetComponent<game::Gong>();
+  if (!gong) return std::nullopt;
+  return gong->affectedPlayers.empty() ? BotRole::Take : BotRole::Ignore;
 }
 
-// Its bullets are avoided, and so, some of the time, is the line they fly along.
+// `turn` turns the barrel from the road's direction.
+void BuildThrower(const KindPlace& at) {
+  const ObjectFields& fields = at.placement.fields;
+  game::BulletThrowerSettings settings;
+  settings.lob = fields.Flag("lob");
+  settings.offset = static_cast<float>(fields.Number("start"));
+  settings.timeBetween = static_cast<float>(fields.Number("every"));
+  settings.height = static_cast<float>(fields.Number("height"));
+  settings.gravity = static_cast<float>(fields.Number("gravity"));
+  settings.range = static_cast<float>(fields.Number("range"));
+  settings.pitch = static_cast<float>(fields.Number("pitch"));
+  game::BulletThrowerLook look;
+  look.aimHeight = static_cast<float>(fields.Number("mount"));
+  const Quaternion facing =
+      at.placement.rotation * engine::AngleAxis(static_cast<float>(fields.Number("turn")), Vector3(0, 1, 0));
+  game::BuildBulletThrower(&at.parent, at.placement.position, facing, settings, look);
+}
+
+void ThrowerPrefabs(game::M_Prefabs& prefabs) { prefabs.bulletPrefab = game::BulletTemplate(); }
+
+// The stand and its bullets are avoided, and so, some of the time, is the
+// line the bullets fly along.
+std::optional<BotRole> ThrowerRole(const GameObject& object) {
+  if (object.GetComponent<game::Bullet>() || object.GetComponent<game::BulletThrower>()) return BotRole::Avoid;
+  return std::nullopt;
+}
+
+bool IsBullet(const GameObject& object) { return object.GetComponent<game::Bullet>() != nullptr; }
+
 void ThrowerShotLines(GameObject& level, std::vector<ShotLine>& lines) {
   for (const game::BulletThrower* thrower : level.GetComponentsInChildren<game::BulletThrower>(false)) {
     const engine::Transform* muzzle = thrower->throwDirection.Get();
@@ -206,40 +206,40 @@ void ThrowerShotLines(GameObject& level, std::vector<ShotLine>& lines) {
   }
 }
 
-GameKind ThrowerKind() {
-  return {"thrower",
-          {},
-          [] {
-            return KindBuild([](const KindPlace& at) {
-              const ObjectFields& fields = at.placement.fields;
-              game::BulletThrowerSettings settings;
-              settings.lob = fields.Flag("lob");
-              settings.offset = static_cast<float>(fields.Number("start"));
-              settings.timeBetween = static_cast<float>(fields.Number("every"));
-              settings.height = static_cast<float>(fields.Number("height"));
-              settings.gravity = static_cast<float>(fields.Number("gravity"));
-              settings.range = static_cast<float>(fields.Number("range"));
-              settings.pitch = static_cast<float>(fields.Number("pitch"));
-              game::BulletThrowerLook look;
-              look.aimHeight = static_cast<float>(fields.Number("mount"));
-              const Quaternion facing =
-                  at.placement.rotation * engine::AngleAxis(static_cast<float>(fields.Number("turn")), Vector3(0, 1, 0));
-              game::BuildBulletThrower(&at.parent, at.placement.position, facing, settings, look);
-            });
-          },
-          {[](const GameObject& object) -> std::optional<BotRole> {
-             if (object.GetComponent<game::Bullet>() || object.GetComponent<game::BulletThrower>()) return BotRole::Avoid;
-             return std::nullopt;
-           },
-           [](const GameObject& object) { return object.GetComponent<game::Bullet>() != nullptr; },
-           ThrowerShotLines}};
+std::vector<GameKind> MakeGameKinds() {
+  return {
+      {.name = std::string(kStairKind), .prepare = PrepareSteps, .bot = {.roleOf = Ignored<game::Stair>}},
+      {.name = std::string(kFinishKind), .prepare = PrepareFinish, .bot = {.roleOf = Ignored<game::FinishCollider>}},
+      {.name = "example",
+       .containers = {ContainerOf<game::ExampleContainer>(Type::Example, game::ExampleTemplate())},
+       .prepare = PrepareExamples,
+       .bot = {.roleOf = Avoided<game::ExampleObject>}},
+      {.name = "blocker",
+       .containers = {ContainerOf<game::BlockerContainer>(Type::Blocker),
+                      ContainerOf<game::BlockerHolderContainer>(Type::BlockerHolder)},
+       .prepare = SharingNothing(BuildBlocker),
+       .bot = {.roleOf = BlockerRole}},
+      {.name = "link",
+       .containers = {ContainerOf<game::CollectableLinkContainer>(Type::CollectableLink)},
+       .prepare = SharingNothing(BuildLink),
+       .bot = {.roleOf = Taken<game::CollectableLink>}},
+      {.name = "star", .prepare = SharingNothing(BuildStar), .bot = {.roleOf = StarRole}},
+      {.name = "gong",
+       .containers = {ContainerOf<game::GongContainer>(Type::Gong)},
+       .prepare = SharingNothing(BuildGongOf),
+       .bot = {.roleOf = GongRole}},
+      {.name = "thrower",
+       .prepare = SharingNothing(BuildThrower),
+       .prefabs = ThrowerPrefabs,
+       .bot = {.roleOf = ThrowerRole, .thrown = IsBullet, .shotLines = ThrowerShotLines}},
+  };
 }
 
 }  // namespace
 
+// One row per kind, in the order of BuiltInObjectKinds().
 const std::vector<GameKind>& GameKinds() {
-  static const std::vector<GameKind> kinds = {StairKind(), FinishKind(), ExampleKind(), BlockerKind(),
-                                                LinkKind(),  StarKind(),   GongKind(),    ThrowerKind()};
+  static const std::vector<GameKind> kinds = MakeGameKinds();
   return kinds;
 }
 

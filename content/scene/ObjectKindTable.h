@@ -11,6 +11,8 @@
 //               of the kind share (their paints) and returns the builder of
 //               one object, from its placement and the fields the loader
 //               checked and filled
+//   prefabs     gives the game scene's templates what the kind's objects
+//               make in play (a thrower's bullets); most kinds give none
 //   bot         what the kind means to a player steering past it, for the
 //               bot's look ahead: its role now (avoid, take or ignore, turning
 //               to ignore once it is struck or taken), what it throws, and
@@ -34,6 +36,7 @@
 #include "game/base/LevelObject.h"
 
 namespace game {
+class M_Prefabs;
 class RoadPart;
 }  // namespace game
 
@@ -72,19 +75,20 @@ struct KindForBot {
   // The role of `object`, met on the way up from a collider toward its
   // level, when it is a part of an object of this kind; none when it is not
   // (the way up goes on).
-  std::function<std::optional<BotRole>(const engine::GameObject& object)> roleOf;
+  std::function<std::optional<BotRole>(const engine::GameObject& object)> roleOf{};
   // Whether `object` is a thing of this kind's making that flies free right
   // under the level (a thrower's bullet): the bot looks for those every frame.
-  std::function<bool(const engine::GameObject& object)> thrown;
+  std::function<bool(const engine::GameObject& object)> thrown{};
   // Adds the lines along which the kind's objects in `level` shoot.
-  std::function<void(engine::GameObject& level, std::vector<ShotLine>& lines)> shotLines;
+  std::function<void(engine::GameObject& level, std::vector<ShotLine>& lines)> shotLines{};
 };
 
 struct GameKind {
-  std::string name;
-  std::vector<KindContainer> containers;
-  std::function<KindBuild()> prepare;
-  KindForBot bot;
+  std::string name{};
+  std::vector<KindContainer> containers{};
+  std::function<KindBuild()> prepare{};
+  std::function<void(game::M_Prefabs& prefabs)> prefabs{};
+  KindForBot bot{};
 };
 
 // Every kind, in the order of BuiltInObjectKinds().

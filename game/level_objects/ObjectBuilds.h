@@ -1,11 +1,11 @@
 #pragma once
 // What the builders of the level objects share. Each kind builds its objects
-// in its own folder (blocker/BlockerLook.h, gong/GongLook.h, ...) from the
-// values a level gives them, complete with their colliders and looks: made
-// at `localPosition` / `localRotation` under `parent` (its origin on the
-// road's surface), the level-object component added last so that it
-// registers in its container with its parts in place. Inside a template
-// build the registration waits for the build's end as usual.
+// in its own folder's Look file from the values a level gives them,
+// complete with their colliders and looks: made at `localPosition` /
+// `localRotation` under `parent` (its origin on the road's surface), the
+// level-object component added last so that it registers in its container
+// with its parts in place. Inside a template build the registration waits
+// for the build's end as usual.
 #include <string>
 
 #include "engine/core/GameObject.h"

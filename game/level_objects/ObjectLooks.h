@@ -1,11 +1,11 @@
 #pragma once
 // What the looks of the level objects share, from generated meshes: the
 // parts they are made of, a mesh drawn with a paint of its own, and the idle
-// bob and spin of the pick-ups. Each kind's own look lives in its folder
-// (blocker/BlockerLook.h, link/CollectableLinkLook.h, star/StarLook.h, ...)
-// and adds the drawing to an object that already has its shape and logic, so
-// a template of any maker can use it. Animated looks go on a child "Look" of
-// their own, with a float parameter "offset" for an AnimationOffsetter.
+// bob and spin of the pick-ups. Each kind's own look lives in its folder's
+// Look file and adds the drawing to an object that already has its shape
+// and logic, so a template of any maker can use it. Animated looks go on a
+// child "Look" of their own, with a float parameter "offset" for an
+// AnimationOffsetter.
 #include <memory>
 #include <string>
 
