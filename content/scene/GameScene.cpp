@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/scene/LevelBuilder.h"
+#include "content/scene/ObjectKindTable.h"
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameInterface.h"
 #include "content/scene/GameTexts.h"
@@ -50,7 +51,6 @@
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
 #include "game/economy/UpgradeComponent.h"
-#include "game/level_objects/BulletThrowerLook.h"
 #include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
@@ -65,7 +65,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
-using game::LevelObject;
 
 const Color kSky(0.56f, 0.80f, 0.98f, 1.0f);
 constexpr float kGroundHeight = -0.6f;  // under the road's drawn slab
@@ -125,14 +124,12 @@ void SetUpLevels(game::M_Level& levels, const GameSceneSettings& settings, const
   levels.LevelTexts = ui.levelTexts;
 }
 
-// Every kind has its entry, so its container registers when a level makes one.
+// Every container a level makes has its entry, so it registers when a level makes it.
 void SetUpContainers(game::M_Container& registry) {
-  for (LevelObject::Type type : {LevelObject::Type::Example, LevelObject::Type::Blocker,
-                                 LevelObject::Type::BlockerHolder, LevelObject::Type::RoadPart,
-                                 LevelObject::Type::CollectableLink, LevelObject::Type::Gong}) {
+  for (const KindContainer& container : LevelContainers()) {
     game::M_Container::ContainerTypeAndObject entry;
-    entry.type = type;
-    if (type == LevelObject::Type::Example) entry.prefab = ExampleTemplate();
+    entry.type = container.type;
+    entry.prefab = container.prefab;
     registry.dictionary.push_back(std::move(entry));
   }
 }
@@ -364,7 +361,10 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   // Cut-off pieces are made from it by the chain's loss operations.
   game::M_Prefabs& prefabs = Manager<game::M_Prefabs>();
   prefabs.linkContainerPrefab = LinkContainerTemplate();
-  prefabs.bulletPrefab = game::BulletTemplate();
+  // And what the level objects make in play.
+  for (const GameKind& kind : GameKinds()) {
+    if (kind.prefabs) kind.prefabs(prefabs);
+  }
   game::M_Screen& screen = Manager<game::M_Screen>();
   Manager<game::M_Materials>();
   Manager<game::M_Feedback>();

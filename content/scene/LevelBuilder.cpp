@@ -8,51 +8,52 @@
 #include <vector>
 
 #include "content/levels/LevelLayout.h"
+#include "content/levels/ObjectKinds.h"
+#include "content/scene/ObjectKindTable.h"
 #include "content/templates/Shapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFactory.h"
-#include "engine/render/TextMesh.h"
-#include "game/base/Container.h"
 #include "game/base/M_Container.h"
-#include "game/level_objects/FinishCollider.h"
-#include "game/level_objects/BulletThrowerLook.h"
-#include "game/level_objects/GongLook.h"
-#include "game/level_objects/ObjectBuilds.h"
-#include "game/level_objects/RoadPart.h"
-#include "game/level_objects/Stair.h"
+#include "game/level_objects/road/RoadPart.h"
 
 namespace content {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Mesh;
-using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
-using game::LevelObject;
 
 constexpr float kRibbonStep = 1.0f;       // metres between the road mesh's cross-sections
 constexpr float kRoadSlab = 0.3f;         // drawn thickness of the road
 constexpr float kEdgeLine = 0.2f;         // width of the white lines along the edges
 constexpr float kGroundOverlap = 0.05f;   // ground boxes overlap so nothing falls between them
-constexpr float kFinishDepth = 0.5f;      // the finish trigger's extent along the road
 
-// What every instance of one level shares: its layout and its meshes.
+// What every instance of one level shares: its layout, its meshes and each
+// kind's builder with what the kind's objects share.
 struct LevelParts {
+  struct Placed {
+    const ObjectPlacement* placement = nullptr;
+    const KindBuild* build = nullptr;
+  };
   std::string name;
   LevelLayout layout;
   std::vector<std::shared_ptr<Mesh>> roadMeshes;  // per road part: slab and edge lines
-  std::vector<const ObjectPlacement*> objects;    // the placeable ones, in file order
   std::shared_ptr<engine::Material> asphalt = Paint("Asphalt", {0.36f, 0.40f, 0.55f, 1.0f});
-  std::shared_ptr<engine::Material> steps[2] = {Paint("Step A", {0.98f, 0.86f, 0.55f, 1.0f}),
-                                                Paint("Step B", {0.92f, 0.74f, 0.45f, 1.0f})};
-  std::shared_ptr<engine::Material> box;
-  std::shared_ptr<engine::Material> white = Paint("White", {0.97f, 0.97f, 1.0f, 1.0f});
-  std::shared_ptr<engine::Material> black = Paint("Black", {0.10f, 0.10f, 0.14f, 1.0f});
+  std::vector<KindBuild> builds;  // per row of GameKinds(), in its order; empty for a row without one
+  std::vector<Placed> objects;    // the placeable ones, in file order
+
+  // The builder of the kind; nullptr when it has none.
+  const KindBuild* BuildOf(std::string_view kind) const {
+    const std::vector<GameKind>& kinds = GameKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      if (kinds[i].name == kind) return builds[i] ? &builds[i] : nullptr;
+    }
+    return nullptr;
+  }
 };
 
 Vector3 RightOf(const engine::RoadSample& s) { return glm::normalize(glm::cross(s.up, s.tangent)); }
@@ -78,24 +79,25 @@ std::shared_ptr<Mesh> RoadMesh(const engine::RoadSpline& spline, float width) {
   return Share(std::move(mesh));
 }
 
-std::shared_ptr<engine::Material> BoxPaint();
-
-bool IsKnownObject(const std::string& kind) {
-  return kind == "example" || kind == "blocker" || kind == "link" || kind == "star" || kind == "gong" ||
-         kind == "thrower";
+// The builder of an object the level's own list places: none for a kind
+// without one, and none for the kinds the road lays itself.
+const KindBuild* PlaceableBuild(const LevelParts& parts, const std::string& kind) {
+  const ObjectKind* rules = BuiltInObjectKinds().Find(kind);
+  if (rules && rules->placedByRoad) return nullptr;
+  return parts.BuildOf(kind);
 }
 
 std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level) {
   auto parts = std::make_shared<LevelParts>();
-  parts->box = BoxPaint();
+  for (const GameKind& kind : GameKinds()) parts->builds.push_back(kind.prepare ? kind.prepare() : KindBuild{});
   parts->name = level.name;
   parts->layout = LayOutLevel(level);
   const float width = parts->layout.road.Width();
   for (const RoadPartLayout& part : parts->layout.road.Parts()) parts->roadMeshes.push_back(RoadMesh(*part.spline, width));
   for (std::size_t i = 0; i < parts->layout.objects.size(); ++i) {
     const ObjectPlacement& object = parts->layout.objects[i];
-    if (IsKnownObject(object.kind)) {
-      parts->objects.push_back(&object);
+    if (const KindBuild* build = PlaceableBuild(*parts, object.kind)) {
+      parts->objects.push_back({&object, build});
     } else {
       engine::Log("LevelBuilder: \"" + level.name + "\": objects[" + std::to_string(i) + "]: no template for kind \"" +
                   object.kind + "\"; left out");
@@ -106,21 +108,10 @@ std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level) {
 
 // --- containers ---
 
-template <typename C>
-void AddContainer(Transform& parent, LevelObject::Type type) {
-  GameObject& go = Child(C::kSceneObjectName, &parent);
-  go.AddComponent<C>().type = type;
-}
-
 game::ContainerHolder& BuildContainers(Transform& root) {
   GameObject& go = Child("Containers", &root);
   game::ContainerHolder& holder = go.AddComponent<game::ContainerHolder>();
-  AddContainer<game::ExampleContainer>(go.transform(), LevelObject::Type::Example);
-  AddContainer<game::BlockerContainer>(go.transform(), LevelObject::Type::Blocker);
-  AddContainer<game::BlockerHolderContainer>(go.transform(), LevelObject::Type::BlockerHolder);
-  AddContainer<game::RoadPartContainer>(go.transform(), LevelObject::Type::RoadPart);
-  AddContainer<game::CollectableLinkContainer>(go.transform(), LevelObject::Type::CollectableLink);
-  AddContainer<game::GongContainer>(go.transform(), LevelObject::Type::Gong);
+  for (const KindContainer& container : LevelContainers()) container.add(go.transform(), container.type);
   return holder;
 }
 
@@ -159,159 +150,33 @@ void BuildGround(Transform& part, const RoadPartLayout& layout, float width) {
   }
 }
 
-// The step's object stands at the middle of its top face: the Stair compares
-// the links' heights with its own. The box hangs below it.
-void BuildStep(Transform& part, game::RoadPart& roadPart, const ObjectPlacement& placement, const LevelParts& parts) {
-  const Vector3 size = placement.fields.Vector("size");
-  const int number = placement.fields.Integer("step");
-  GameObject& go = Child("Step_" + std::to_string(number), &part, placement.position, placement.rotation);
-  engine::BoxCollider& trigger = go.AddComponent<engine::BoxCollider>();
-  trigger.SetSize(size);
-  trigger.SetCenter({0.0f, -size.y * 0.5f, 0.0f});
-  trigger.SetIsTrigger(true);
-  go.AddComponent<game::Stair>().roadPart = roadPart;
-  Draw(go, Share(Moved(engine::MeshFactory::Box(size), {0.0f, -size.y * 0.5f, 0.0f})), parts.steps[number % 2]);
-  // Only a thin top is solid: pieces cut off inside the step fall to the road
-  // below instead of being thrown out of a solid box.
-  GameObject& top = Child("StepTop", &go.transform(), {0.0f, -kStepTopThickness * 0.5f, 0.0f});
-  top.AddComponent<engine::BoxCollider>().SetSize({size.x, kStepTopThickness, size.z});
-}
-
 void BuildRoad(Transform& root, const LevelParts& parts) {
   GameObject& road = Child("Road", &root);
   const float width = parts.layout.road.Width();
   const std::vector<RoadPartLayout>& layouts = parts.layout.road.Parts();
+  const KindBuild* stair = parts.BuildOf(kStairKind);
   for (std::size_t i = 0; i < layouts.size(); ++i) {
     GameObject& go = Child("RoadPart_" + std::to_string(i), &road.transform());
     game::RoadPart& part = go.AddComponent<game::RoadPart>();
     part.spline = layouts[i].spline;
     Draw(go, parts.roadMeshes[i], parts.asphalt);
     BuildGround(go.transform(), layouts[i], width);
+    if (!stair) continue;
     for (const ObjectPlacement& step : parts.layout.steps) {
-      if (step.part == i) BuildStep(go.transform(), part, step, parts);
+      if (step.part == i) (*stair)({go.transform(), step, &part});
     }
   }
 }
 
-// --- the finish ---
+// --- the finish and the level's objects ---
 
-void BuildBanner(Transform& finish, float width, const LevelParts& parts) {
-  GameObject& banner = Child("FinishBanner", &finish);
-  const auto post = Share(engine::MeshFactory::Box({0.2f, kFinishHeight, 0.2f}));
-  for (float side : {-0.5f, 0.5f}) {
-    Draw(Child("Post", &banner.transform(), {side * (width + 0.4f), kFinishHeight * 0.5f, 0.0f}), post, parts.white);
-  }
-  // The word lies painted on the road before the line, read from behind: an
-  // overhead bar would pass right through the camera, which rides at the
-  // height of the chain's top.
-  GameObject& label = Child("Label", &banner.transform(), {0.0f, 0.03f, -2.2f}, engine::Euler({90.0f, 0.0f, 0.0f}));
-  engine::TextMesh& text = label.AddComponent<engine::TextMesh>();
-  text.SetText("FINISH");
-  engine::TextStyle style = text.style();
-  style.size = 1.1f;
-  text.SetStyle(style);
-  // A chequered strip across the road, two squares deep.
-  const int across = std::max(2, static_cast<int>(std::round(width / 0.5f)));
-  const float square = width / static_cast<float>(across);
-  const auto tile = Share(engine::MeshFactory::Box({square, 0.02f, square}));
-  for (int row = 0; row < 2; ++row) {
-    for (int k = 0; k < across; ++k) {
-      const Vector3 at(-0.5f * width + square * (static_cast<float>(k) + 0.5f), 0.01f,
-                       square * (static_cast<float>(row) - 0.5f));
-      Draw(Child("Square", &banner.transform(), at), tile, (row + k) % 2 ? parts.black : parts.white);
-    }
-  }
-}
-
-// The line switches its own object off when a chain crosses it, so the
-// banner is its sibling and stays.
 void BuildFinish(Transform& root, const LevelParts& parts) {
-  const ObjectPlacement& placement = parts.layout.finish;
-  const float width = static_cast<float>(placement.fields.Number("width"));
-  GameObject& finish = Child("Finish", &root, placement.position, placement.rotation);
-  GameObject& line = Child("FinishLine", &finish.transform());
-  engine::BoxCollider& trigger = line.AddComponent<engine::BoxCollider>();
-  trigger.SetSize({width, kFinishHeight, kFinishDepth});
-  trigger.SetCenter({0.0f, kFinishHeight * 0.5f, 0.0f});
-  trigger.SetIsTrigger(true);
-  line.AddComponent<game::FinishCollider>();
-  BuildBanner(finish.transform(), width, parts);
-}
-
-// --- the level's objects ---
-
-std::shared_ptr<engine::Material> BoxPaint() { return Paint("Box", {0.52f, 0.38f, 0.95f, 1.0f}); }
-
-// A plain box standing on its origin.
-GameObject& BuildExample(Transform* parent, const Vector3& size, std::shared_ptr<engine::Material> paint) {
-  GameObject& go = Child("Example", parent);
-  go.AddComponent<game::ExampleObject>().type = LevelObject::Type::Example;
-  GameObject& body = Child("Box", &go.transform(), {0.0f, size.y * 0.5f, 0.0f});
-  Draw(body, Share(engine::MeshFactory::Box(size)), std::move(paint));
-  body.AddComponent<engine::BoxCollider>().SetSize(size);
-  return go;
-}
-
-game::BlockerHolderValues BlockerValues(const content::ObjectFields& fields) {
-  using Holder = game::BlockerHolder::HolderType;
-  using Removal = game::Blocker::RemovalType;
-  game::BlockerHolderValues values;
-  const std::string& holder = fields.Text("holder");
-  values.holderType = holder == "rest-horizontal" ? Holder::Rest_Horizontal
-                      : holder == "rest-vertical" ? Holder::Rest_Vertical
-                                                  : Holder::Single;
-  const std::string& removal = fields.Text("removal");
-  values.removalType = removal == "rest" ? Removal::Rest : removal == "none" ? Removal::None : Removal::Single;
-  values.height = fields.Integer("height");
-  values.width = fields.Integer("width");
-  values.height_2 = fields.Integer("height2");
-  values.thickness = fields.Integer("thickness");
-  values.mirrored = fields.Text("reach") == "left";
-  values.blockerSize = fields.Vector("blade");
-  values.vibrate = fields.Flag("vibrate");
-  return values;
-}
-
-void BuildObject(Transform& objects, const ObjectPlacement& placement, const LevelParts& parts) {
-  const ObjectFields& fields = placement.fields;
-  const Vector3& at = placement.position;
-  const Quaternion& turn = placement.rotation;
-  if (placement.kind == "blocker") {
-    game::BuildBlockerHolder(&objects, at, turn, BlockerValues(fields));
-  } else if (placement.kind == "link") {
-    game::BuildCollectableLink(&objects, at, turn, {fields.Integer("count"), fields.Integer("phase")});
-  } else if (placement.kind == "star") {
-    game::BuildStarCollectable(&objects, at, turn, fields.Integer("phase"));
-  } else if (placement.kind == "gong") {
-    game::GongLook look;
-    look.discRadius = static_cast<float>(fields.Number("radius"));
-    look.frameWidth = std::max(look.frameWidth, 2.0f * look.discRadius + 0.7f);
-    look.frameHeight = std::max(look.frameHeight, look.discHeight + look.discRadius + 0.4f);
-    game::BuildGong(&objects, at, turn, fields.Integer("count"), look);
-  } else if (placement.kind == "thrower") {
-    game::BulletThrowerSettings settings;
-    settings.lob = fields.Flag("lob");
-    settings.offset = static_cast<float>(fields.Number("start"));
-    settings.timeBetween = static_cast<float>(fields.Number("every"));
-    settings.height = static_cast<float>(fields.Number("height"));
-    settings.gravity = static_cast<float>(fields.Number("gravity"));
-    settings.range = static_cast<float>(fields.Number("range"));
-    settings.pitch = static_cast<float>(fields.Number("pitch"));
-    game::BulletThrowerLook look;
-    look.aimHeight = static_cast<float>(fields.Number("mount"));
-    const Quaternion facing = turn * engine::AngleAxis(static_cast<float>(fields.Number("turn")), Vector3(0, 1, 0));
-    game::BuildBulletThrower(&objects, at, facing, settings, look);
-  } else {
-    const Vector3 size = fields.Has("size") ? fields.Vector("size") : Vector3(1.0f);
-    GameObject& go = BuildExample(&objects, size, parts.box);
-    go.transform().SetLocalPosition(at);
-    go.transform().SetLocalRotation(turn);
-  }
+  if (const KindBuild* finish = parts.BuildOf(kFinishKind)) (*finish)({root, parts.layout.finish});
 }
 
 void BuildObjects(Transform& root, const LevelParts& parts) {
   GameObject& objects = Child("Objects", &root);
-  for (const ObjectPlacement* placement : parts.objects) BuildObject(objects.transform(), *placement, parts);
+  for (const LevelParts::Placed& object : parts.objects) (*object.build)({objects.transform(), *object.placement});
 }
 
 }  // namespace
@@ -330,10 +195,6 @@ engine::Template<game::Level> LevelTemplate(const LevelDescription& level) {
             BuildObjects(root.transform(), *parts);
             return root;
           }};
-}
-
-engine::Template<game::LevelObject> ExampleTemplate(const engine::Vector3& size) {
-  return {"Example", [size]() -> GameObject& { return BuildExample(nullptr, size, BoxPaint()); }};
 }
 
 }  // namespace content

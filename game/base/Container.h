@@ -24,37 +24,9 @@ class Container : public engine::Component {
 };
 
 // The typed containers: a container that is a manager of its kind. Each
-// registers first (Container::Awake), then stores itself.
+// registers first (Container::Awake), then stores itself. Each kind of level
+// object declares its own beside its class, in the kind's folder.
 template <typename Self>
 using TypedContainer = Manager<Self, MissingInstance::Log, Container>;
-
-class BlockerContainer : public TypedContainer<BlockerContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "BlockerContainer";
-};
-class BlockerHolderContainer : public TypedContainer<BlockerHolderContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "BlockerHolderContainer";
-};
-class CollectableLinkContainer : public TypedContainer<CollectableLinkContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "CollectableLinkContainer";
-};
-class GongContainer : public TypedContainer<GongContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "GongContainer";
-};
-class RoadPartContainer : public TypedContainer<RoadPartContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "RoadPartContainer";
-};
-// Found under its historical object name.
-class ExampleContainer : public TypedContainer<ExampleContainer> {
- public:
-  static constexpr const char* kSceneObjectName = "ObstacleContainer";
-};
-
-// The example kind of level object; it only registers.
-class ExampleObject : public LevelObject {};
 
 }  // namespace game

@@ -10,6 +10,9 @@ namespace game {
 // the container of its kind, which becomes its parent.
 class LevelObject : public engine::Component {
  public:
+  // The kinds that have a container, by fixed values (they are stored and
+  // tested). A kind of the level files whose objects register in no
+  // container has no Type.
   enum class Type : std::int32_t {
     None = 0,
     Example = 1,

@@ -10,8 +10,8 @@
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
 #include "game/economy/LevelBar.h"
-#include "game/level_objects/RoadPart.h"
-#include "game/level_objects/Stair.h"
+#include "game/level_objects/road/RoadPart.h"
+#include "game/level_objects/stair/Stair.h"
 
 namespace game {
 

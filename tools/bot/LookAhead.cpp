@@ -3,53 +3,43 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/PathFollower.h"
+#include "game/base/Level.h"
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
-#include "game/base/Level.h"
-#include "game/base/LevelObject.h"
-#include "game/level_objects/BlockerHolder.h"
-#include "game/level_objects/Bullet.h"
-#include "game/level_objects/BulletThrower.h"
-#include "game/level_objects/FinishCollider.h"
-#include "game/level_objects/Gong.h"
-#include "game/level_objects/Stair.h"
-#include "game/level_objects/StarCollectable.h"
+#include "game/level_objects/road/RoadPart.h"
 
 namespace bot {
 
 using engine::Vector2;
 using engine::Vector3;
 
+namespace {
+
+// Something a kind throws, looked for every frame.
+bool Thrown(const engine::GameObject& go) {
+  for (const content::GameKind& kind : content::GameKinds()) {
+    if (kind.bot.thrown && kind.bot.thrown(go)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Role Classify(const engine::Collider& collider) {
-  using Type = game::LevelObject::Type;
   for (const engine::Transform* t = &collider.transform(); t != nullptr; t = t->parent()) {
     const engine::GameObject& go = t->gameObject();
     if (go.GetComponent<game::Link>() || go.GetComponent<game::LinkContainer>()) return Role::Ignore;
-    if (go.GetComponent<game::Stair>() || go.GetComponent<game::FinishCollider>()) return Role::Ignore;
-    // A star is no level object of its own kind, only its component.
-    if (const game::StarCollectable* star = go.GetComponent<game::StarCollectable>()) {
-      return star->canTrigger ? Role::Reach : Role::Ignore;
-    }
-    if (go.GetComponent<game::Bullet>()) return Role::Avoid;
-    // A holder's bars only buzz the phone; the cutter at the tip (a Blocker) is the danger.
-    if (go.GetComponent<game::HolderPart>()) return Role::Ignore;
-    if (const game::LevelObject* object = go.GetComponent<game::LevelObject>()) {
-      switch (object->type) {
-        case Type::Blocker:
-        case Type::Example: return Role::Avoid;
-        case Type::BlockerHolder: return Role::Ignore;
-        case Type::CollectableLink: return Role::Reach;
-        // A struck disc flies off down the road: nothing more to win there.
-        case Type::Gong: return static_cast<const game::Gong*>(object)->affectedPlayers.empty() ? Role::Reach : Role::Ignore;
-        case Type::RoadPart: return Role::Ignore;
-        case Type::None: break;  // a kind of its own: look further up
-      }
+    if (go.GetComponent<game::RoadPart>()) return Role::Ignore;
+    for (const content::GameKind& kind : content::GameKinds()) {
+      if (!kind.bot.roleOf) continue;
+      if (const std::optional<Role> role = kind.bot.roleOf(go)) return *role;
     }
     if (go.GetComponent<game::Level>()) break;
   }
@@ -114,7 +104,7 @@ void LookAhead::Gather(engine::GameObject* level, double now) {
   if (level) {
     for (const engine::Transform* child : level->transform().children()) {
       const engine::GameObject& go = child->gameObject();
-      if (!go.activeInHierarchy() || !go.GetComponent<game::Bullet>()) continue;
+      if (!go.activeInHierarchy() || !Thrown(go)) continue;
       if (engine::Collider* collider = go.GetComponent<engine::Collider>(); collider && collider->enabled()) {
         m_bullets.push_back({engine::Ref<engine::Collider>(*collider), Role::Avoid});
       }
@@ -126,30 +116,31 @@ void LookAhead::Gather(engine::GameObject* level, double now) {
   m_gatheredAt = now;
   if (!level) return;
   for (engine::Collider* collider : level->GetComponentsInChildren<engine::Collider>(false)) {
-    if (!collider->enabled() || collider->gameObject().GetComponent<game::Bullet>()) continue;
+    if (!collider->enabled() || Thrown(collider->gameObject())) continue;
     const Role role = Classify(*collider);
     if (role != Role::Ignore) m_gathered.push_back({engine::Ref<engine::Collider>(*collider), role});
   }
   m_fireLines.clear();
-  for (const game::BulletThrower* thrower : level->GetComponentsInChildren<game::BulletThrower>(false)) {
-    if (const engine::Transform* muzzle = thrower->throwDirection.Get()) m_fireLines.push_back(FireLine(*thrower, *muzzle));
+  m_shotLines.clear();
+  for (const content::GameKind& kind : content::GameKinds()) {
+    if (kind.bot.shotLines) kind.bot.shotLines(*level, m_shotLines);
   }
+  for (const content::ShotLine& line : m_shotLines) m_fireLines.push_back(FireLine(line));
 }
 
-// Where a thrower's bullets fly: a straight shot from the muzzle out to its
+// Where a kind's shots fly: a straight shot from the muzzle out to its
 // range; a lob out to where it turns and back past the muzzle to its range.
-Box LookAhead::FireLine(const game::BulletThrower& thrower, const engine::Transform& muzzle) {
-  const float range = thrower.range > 0.0f ? std::min(thrower.range, kFireLineLongest) : kFireLineLongest;
+Box LookAhead::FireLine(const content::ShotLine& line) {
+  const float range = line.reach ? std::min(*line.reach, kFireLineLongest) : kFireLineLongest;
   float from = 0.0f, to = range;
-  if (thrower.tweenSpeed && thrower.gravity > 0.0f) {
-    const float launch = game::BulletThrower::kLaunchPerHeight * thrower.height;
-    to = std::min(range, launch * launch / (2.0f * thrower.gravity));
+  if (line.turnsBack) {
+    to = std::min(range, *line.turnsBack);
     from = -range;
   }
-  const Vector3 f = muzzle.forward();
+  const Vector3 f = line.direction;
   const Vector3 side = std::abs(f.y) < 0.9f ? glm::normalize(glm::cross(Vector3(0, 1, 0), f)) : Vector3(1, 0, 0);
   Box box;
-  box.centre = muzzle.position() + f * (0.5f * (from + to));
+  box.centre = line.origin + f * (0.5f * (from + to));
   box.axes[0] = side;
   box.axes[1] = glm::cross(f, side);
   box.axes[2] = f;
@@ -235,7 +226,7 @@ LookAhead::Outcome LookAhead::Predict(const ChainNow& chain, const Vector2& inpu
   }
   for (std::size_t b = 0; b < m_near.size(); ++b) {
     const bool hit = m_hitTime[b] != kNever;
-    if (m_near[b].role == Role::Reach) {
+    if (m_near[b].role == Role::Take) {
       if (hit) outcome.cost -= kReachGain;
       continue;
     }

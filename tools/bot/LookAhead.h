@@ -12,7 +12,7 @@
 //    horizon, where the prediction is looser, and half for a thrower's line
 //    of fire, where a bullet is only some of the time;
 //  - passing one closer than kNearMargin costs up to kNearCost;
-//  - a box to reach that a link enters earns kReachGain;
+//  - a box to take that a link enters earns kReachGain;
 //  - leaning costs a little (kEffortCost x the input's squared length), and so
 //    does changing the input from the last frame's (kSwitchCost x the change).
 // The lowest score wins; the bot's upright controller is one of the
@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "content/scene/ObjectKindTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "tools/bot/ChainModel.h"
@@ -33,21 +34,17 @@ class PathFollower;
 class Transform;
 }  // namespace engine
 
-namespace game {
-class BulletThrower;
-}  // namespace game
-
 namespace bot {
 
 // What a collider ahead means to the bot.
-enum class Role { Ignore, Avoid, Reach };
+using Role = content::BotRole;
 
-// The one place that says which colliders are obstacles and which are
-// prizes, by the component on the collider or the LevelObject kind above it:
-// blockers' cutters and bullets are avoided; link pick-ups, gongs not yet
-// struck and stars not yet taken are reached; a holder's bars (they only buzz), the road, its steps, the
-// finish line and any chain (the player's, a cut-off piece) are ignored, and
-// anything else in the level is avoided.
+// Which colliders are obstacles and which are prizes: any chain (the
+// player's, a cut-off piece) and the road itself are ignored; otherwise the
+// first object on the way up from the collider that a kind of level object
+// claims as its own (GameKinds(), bot.roleOf) says, as that kind's row has it
+// now (a gong taken until struck, a star until taken). Anything else in the
+// level is avoided.
 Role Classify(const engine::Collider& collider);
 
 // A box in the world: centre, unit axes, half extents, and the velocity of
@@ -136,7 +133,7 @@ class LookAhead {
     float cost = 0.0f;
   };
   Outcome Predict(const ChainNow& chain, const engine::Vector2& input);
-  static Box FireLine(const game::BulletThrower& thrower, const engine::Transform& muzzle);
+  static Box FireLine(const content::ShotLine& line);
 
   struct Gathered {
     engine::Ref<engine::Collider> collider;
@@ -144,7 +141,8 @@ class LookAhead {
   };
   std::vector<Gathered> m_gathered;
   std::vector<Gathered> m_bullets;  // looked for every frame
-  std::vector<Box> m_fireLines;     // the throwers', gathered with the colliders
+  std::vector<Box> m_fireLines;     // the kinds' lines of fire, gathered with the colliders
+  std::vector<content::ShotLine> m_shotLines;
   engine::Ref<engine::GameObject> m_level;
   double m_gatheredAt = -1.0;
   std::vector<Box> m_near;

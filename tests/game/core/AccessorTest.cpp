@@ -11,6 +11,12 @@
 #include "game/base/M_References.h"
 #include "game/base/M_Screen.h"
 #include "game/base/GameContext.h"
+#include "game/level_objects/blocker/Blocker.h"
+#include "game/level_objects/blocker/BlockerHolder.h"
+#include "game/level_objects/example/ExampleObject.h"
+#include "game/level_objects/gong/Gong.h"
+#include "game/level_objects/link/CollectableLink.h"
+#include "game/level_objects/road/RoadPart.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;

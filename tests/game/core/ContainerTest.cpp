@@ -3,6 +3,10 @@
 #include "engine/core/Engine.h"
 #include "game/base/M_Container.h"
 #include "game/base/M_Prefabs.h"
+#include "game/level_objects/example/ExampleObject.h"
+#include "game/level_objects/gong/Gong.h"
+#include "game/level_objects/road/RoadPart.h"
+#include "game/level_objects/blocker/Blocker.h"
 #include "tests/support/HeadlessGame.h"
 
 using namespace engine;

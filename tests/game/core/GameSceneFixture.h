@@ -72,7 +72,7 @@
 #include "game/menus/SplashScreen.h"
 #include "game/economy/M_Earning.h"
 #include "game/economy/M_Star.h"
-#include "game/level_objects/RoadPart.h"
+#include "game/level_objects/road/RoadPart.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
 #include "game/visuals/CameraPlayer.h"

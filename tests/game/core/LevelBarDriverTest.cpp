@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "game/economy/LevelBar.h"
 #include "game/flow/LevelBarDriver.h"
-#include "game/level_objects/Stair.h"
+#include "game/level_objects/stair/Stair.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 namespace game::test {

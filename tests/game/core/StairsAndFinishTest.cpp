@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/physics/SphereCollider.h"
-#include "game/level_objects/FinishCollider.h"
-#include "game/level_objects/Stair.h"
+#include "game/level_objects/finish/FinishCollider.h"
+#include "game/level_objects/stair/Stair.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 using namespace engine;

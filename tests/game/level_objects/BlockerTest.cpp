@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "game/level_objects/BlockerHolder.h"
+#include "game/level_objects/blocker/BlockerHolder.h"
 #include "game/level_objects/LightHapticCollision.h"
-#include "game/level_objects/ObjectBuilds.h"
+#include "game/level_objects/blocker/BlockerLook.h"
 #include "tests/game/level_objects/LevelObjectFixture.h"
 #include "tests/support/ExpectNear.h"
 

@@ -9,7 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/base/M_Ease.h"
-#include "game/level_objects/ObjectBuilds.h"
+#include "game/level_objects/link/CollectableLinkLook.h"
+#include "game/level_objects/star/StarLook.h"
 #include "tests/game/level_objects/LevelObjectFixture.h"
 
 namespace level_objects_test {

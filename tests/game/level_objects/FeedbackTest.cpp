@@ -12,7 +12,7 @@
 #include "engine/render/Animator.h"
 #include "game/level_objects/AnimationOffsetter.h"
 #include "game/level_objects/LightHapticCollision.h"
-#include "game/level_objects/ObjectLooks.h"
+#include "game/level_objects/star/StarLook.h"
 #include "tests/game/level_objects/LevelObjectFixture.h"
 
 namespace level_objects_test {

@@ -12,7 +12,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/M_Container.h"
 #include "game/base/M_Prefabs.h"
-#include "game/level_objects/BulletThrowerLook.h"
+#include "game/level_objects/thrower/BulletThrowerLook.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 namespace game::test {

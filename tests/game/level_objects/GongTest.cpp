@@ -8,8 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/level_objects/Gong.h"
-#include "game/level_objects/GongLook.h"
+#include "game/level_objects/gong/Gong.h"
+#include "game/level_objects/gong/GongLook.h"
 #include "tests/game/level_objects/GongAndThrowerScene.h"
 
 using namespace engine;

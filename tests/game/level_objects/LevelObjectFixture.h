@@ -13,7 +13,9 @@
 #include "game/base/GameEvents.h"
 #include "game/base/M_Container.h"
 #include "game/economy/M_Star.h"
-#include "game/level_objects/Blocker.h"
+#include "game/level_objects/blocker/Blocker.h"
+#include "game/level_objects/blocker/BlockerHolder.h"
+#include "game/level_objects/link/CollectableLink.h"
 #include "tests/game/chain/ChainFixture.h"
 
 namespace level_objects_test {

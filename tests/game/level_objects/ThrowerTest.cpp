@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/level_objects/Bullet.h"
-#include "game/level_objects/BulletThrower.h"
+#include "game/level_objects/thrower/Bullet.h"
+#include "game/level_objects/thrower/BulletThrower.h"
 #include "tests/game/level_objects/GongAndThrowerScene.h"
 #include "tests/support/ExpectNear.h"
 

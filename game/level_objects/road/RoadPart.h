@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/spline/RoadSpline.h"
+#include "game/base/Container.h"
 #include "game/base/LevelObject.h"
 
 namespace game {
@@ -13,6 +14,11 @@ class RoadPart : public LevelObject {
   std::shared_ptr<const engine::RoadSpline> spline;  // cached references
 
   void Awake() override;
+};
+
+class RoadPartContainer : public TypedContainer<RoadPartContainer> {
+ public:
+  static constexpr const char* kSceneObjectName = "RoadPartContainer";
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/level_objects/CollectableLink.h"
+#include "game/level_objects/link/CollectableLink.h"
 
 #include "engine/core/GameObject.h"
 #include "game/base/GameEvents.h"

@@ -1,4 +1,4 @@
-#include "game/level_objects/FinishCollider.h"
+#include "game/level_objects/finish/FinishCollider.h"
 
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"

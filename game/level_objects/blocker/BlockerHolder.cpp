@@ -1,4 +1,4 @@
-#include "game/level_objects/BlockerHolder.h"
+#include "game/level_objects/blocker/BlockerHolder.h"
 
 #include <algorithm>
 #include <string>

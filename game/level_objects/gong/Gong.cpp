@@ -1,4 +1,4 @@
-#include "game/level_objects/Gong.h"
+#include "game/level_objects/gong/Gong.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/level_objects/Blocker.h"
+#include "game/level_objects/blocker/Blocker.h"
 
 #include "game/base/GameEvents.h"
 #include "game/level_objects/ObstacleContacts.h"

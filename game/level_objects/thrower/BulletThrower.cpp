@@ -1,4 +1,4 @@
-#include "game/level_objects/BulletThrower.h"
+#include "game/level_objects/thrower/BulletThrower.h"
 
 #include <cmath>
 #include <string>
@@ -13,7 +13,7 @@
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
 #include "game/base/M_Prefabs.h"
-#include "game/level_objects/Bullet.h"
+#include "game/level_objects/thrower/Bullet.h"
 
 namespace game {
 

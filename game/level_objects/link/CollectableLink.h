@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/Collider.h"
+#include "game/base/Container.h"
 #include "game/base/LevelObject.h"
 
 namespace game {
@@ -15,6 +16,11 @@ class CollectableLink : public LevelObject {
   int count = 1;  // links given, at least 1
 
   void OnTriggerEnter(engine::Collider& other) override;
+};
+
+class CollectableLinkContainer : public TypedContainer<CollectableLinkContainer> {
+ public:
+  static constexpr const char* kSceneObjectName = "CollectableLinkContainer";
 };
 
 }  // namespace game

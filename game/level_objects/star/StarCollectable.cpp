@@ -1,4 +1,4 @@
-#include "game/level_objects/StarCollectable.h"
+#include "game/level_objects/star/StarCollectable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

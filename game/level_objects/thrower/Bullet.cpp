@@ -1,4 +1,4 @@
-#include "game/level_objects/Bullet.h"
+#include "game/level_objects/thrower/Bullet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
+#include "game/base/Container.h"
 #include "game/base/LevelObject.h"
 #include "game/base/Types.h"
 
@@ -45,6 +46,11 @@ class GongCollision : public engine::Component {
   engine::Ref<Gong> gong;
 
   void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+class GongContainer : public TypedContainer<GongContainer> {
+ public:
+  static constexpr const char* kSceneObjectName = "GongContainer";
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/level_objects/GongLook.h"
+#include "game/level_objects/gong/GongLook.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/level_objects/Gong.h"
+#include "game/level_objects/gong/Gong.h"
 #include "game/level_objects/ObjectLooks.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/level_objects/Stair.h"
+#include "game/level_objects/stair/Stair.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "game/chain/Player.h"
 #include "game/base/Container.h"
 #include "game/base/GameEvents.h"
-#include "game/level_objects/RoadPart.h"
+#include "game/level_objects/road/RoadPart.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/level_objects/RoadPart.h"
+#include "game/level_objects/road/RoadPart.h"
 
 #include "game/base/M_Level.h"
 

@@ -1,4 +1,4 @@
-#include "game/level_objects/BulletThrowerLook.h"
+#include "game/level_objects/thrower/BulletThrowerLook.h"
 
 #include <memory>
 #include <utility>
@@ -9,8 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/level_objects/Bullet.h"
-#include "game/level_objects/BulletThrower.h"
+#include "game/level_objects/thrower/Bullet.h"
+#include "game/level_objects/thrower/BulletThrower.h"
 #include "game/level_objects/ObjectLooks.h"
 
 namespace game {

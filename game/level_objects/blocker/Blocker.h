@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "game/base/Container.h"
 #include "game/base/LevelObject.h"
 
 namespace game {
@@ -28,6 +29,13 @@ class Blocker : public LevelObject {
   // Never listed in the blocker container: it stays where its holder put it.
   void Awake() override { AwakeWithFlags(false, false); }
   void OnTriggerEnter(engine::Collider& other) override;
+};
+
+// Blockers are never listed in it (they stay under their holders); it is
+// there for the lookup of their registration.
+class BlockerContainer : public TypedContainer<BlockerContainer> {
+ public:
+  static constexpr const char* kSceneObjectName = "BlockerContainer";
 };
 
 }  // namespace game

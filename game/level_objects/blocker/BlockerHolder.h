@@ -2,9 +2,10 @@
 #include <cstdint>
 
 #include "engine/core/Transform.h"
+#include "game/base/Container.h"
 #include "game/base/LevelObject.h"
 #include "game/base/Types.h"
-#include "game/level_objects/Blocker.h"
+#include "game/level_objects/blocker/Blocker.h"
 
 namespace game {
 
@@ -49,6 +50,11 @@ class BlockerHolder : public LevelObject {
   void Layout();
   // A bar of `n` units' local scale.
   Vector3 BarScale(int n) const;
+};
+
+class BlockerHolderContainer : public TypedContainer<BlockerHolderContainer> {
+ public:
+  static constexpr const char* kSceneObjectName = "BlockerHolderContainer";
 };
 
 }  // namespace game
