@@ -16,7 +16,8 @@ struct Listener {
   GameEvents::Sink sink;
 };
 
-// Listeners sit behind pointers, so one being called stays where it is
+// Whether anyone listens is kept in a flag beside the bus, so that publishing
+// to nobody is one branch. Listeners sit behind pointers, so one being called stays where it is
 // while another subscribes; and they are only dropped once no delivery
 // runs, so one may end its own subscription while it hears an event.
 struct Bus {
@@ -37,17 +38,6 @@ void DropEnded(Bus& bus) {
   if (bus.delivering > 0) return;
   std::erase_if(bus.listeners, [](const std::unique_ptr<Listener>& l) { return l->id == 0; });
   bus.retired.clear();
-}
-
-void Unsubscribe(unsigned long long id) {
-  Bus& bus = TheBus();
-  for (const std::unique_ptr<Listener>& l : bus.listeners) {
-    if (l->id != id) continue;
-    l->id = 0;
-    --bus.live;
-    break;
-  }
-  DropEnded(bus);
 }
 
 }  // namespace
@@ -81,11 +71,12 @@ void GameEvents::SetSink(Sink sink) {
   // A sink replaced while it runs is kept until the delivery ends.
   if (bus.sink && bus.delivering > 0) bus.retired.push_back(std::move(bus.sink));
   bus.sink = sink ? std::make_unique<Listener>(Listener{0, std::move(sink)}) : nullptr;
+  NoteWhetherAnyoneListens();
 }
 
-bool GameEvents::Listening() {
+void GameEvents::NoteWhetherAnyoneListens() {
   const Bus& bus = TheBus();
-  return bus.sink != nullptr || bus.live > 0;
+  s_listening = bus.sink != nullptr || bus.live > 0;
 }
 
 void GameEvents::Deliver(const GameEvent& event) {
@@ -107,7 +98,20 @@ GameEvents::Subscription GameEvents::Subscribe(Sink listener) {
   Bus& bus = TheBus();
   bus.listeners.push_back(std::make_unique<Listener>(Listener{++bus.lastId, std::move(listener)}));
   ++bus.live;
+  NoteWhetherAnyoneListens();
   return Subscription(bus.lastId);
+}
+
+void GameEvents::Unsubscribe(unsigned long long id) {
+  Bus& bus = TheBus();
+  for (const std::unique_ptr<Listener>& l : bus.listeners) {
+    if (l->id != id) continue;
+    l->id = 0;
+    --bus.live;
+    break;
+  }
+  DropEnded(bus);
+  NoteWhetherAnyoneListens();
 }
 
 GameEvents::Subscription::~Subscription() {

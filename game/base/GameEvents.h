@@ -99,10 +99,15 @@ class GameEvents {
 
   // Replaces the one sink (the run report's); an empty one stops it.
   static void SetSink(Sink sink);
-  static bool Listening();
+  static bool Listening() { return s_listening; }
   // Delivers to the sink, then to every subscription in the order they were
-  // made, when anyone listens. An event that is costly to make (it holds a
-  // string) is best made only after asking Listening().
+  // made, when anyone listens; the variant is only made then. An event that
+  // is costly to make (it holds a string) is best made only after asking
+  // Listening().
+  template <typename Event>
+  static void Publish(const Event& event) {
+    if (Listening()) Deliver(GameEvent(event));
+  }
   static void Publish(const GameEvent& event) {
     if (Listening()) Deliver(event);
   }
@@ -135,6 +140,10 @@ class GameEvents {
 
  private:
   static void Deliver(const GameEvent& event);
+  static void Unsubscribe(unsigned long long id);
+  static void NoteWhetherAnyoneListens();
+
+  static inline bool s_listening = false;  // the sink is set, or a subscription lives
 };
 
 }  // namespace game

@@ -167,7 +167,7 @@ void FadeToDeathColor(Link& link, const M_Color& colors) {
 // Engine callbacks
 
 void LinkContainer::Awake() {
-  // The delayed additions run outside their caller's scope: they name its cause again.
+  // The delayed additions carry the cause their caller gave.
   RegisterInvokable("AddPart", [this] { AddPart(1, m_loopCause); });
   CacheLinks();
   OrderLinks();

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "game/chain/Link.h"
 #include "game/base/Cause.h"
 #include "game/base/Types.h"
-#include "game/chain/Link.h"
 
 namespace game {
 
