@@ -18,7 +18,7 @@ namespace {
 constexpr double kRate = ClipSynth::kRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-constexpr std::array<std::string_view, 8> kNames{"click", "pop", "coin", "whoosh", "cut", "enemy_cut", "chime", "fail"};
+constexpr std::array<std::string_view, 8> kNames{"click", "pop", "cut", "enemy_cut", "coin", "whoosh", "chime", "fail"};
 
 // Each variant a little higher or lower, so repeated taps do not drone.
 constexpr std::array<double, 3> kVariantRatios{0.9, 1.0, 1.12};

@@ -125,7 +125,7 @@ TEST_F(Settings, EveryCuePlaysItsOwnSynthesisedClip) {
   Load();
   game->log().Clear();
   for (std::string_view cue : M_Audio::CueNames()) audio().PlayCue(cue);
-  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "coin", "whoosh", "cut", "enemy_cut", "chime", "fail"}));
+  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "cut", "enemy_cut", "coin", "whoosh", "chime", "fail"}));
   EXPECT_TRUE(game->logLines().empty()) << testing::PrintToString(game->logLines());
 }
 
