@@ -57,17 +57,13 @@ const char* ModeName(HostMode mode) {
 
 // What the report's list of levels takes from the game itself: player 1's
 // links at the finish line and the stars at the level's end.
-void NoteLevelState(PlayReport& play, std::string_view type, const game::GameEventFields& fields) {
-  if (type == "finish") {
+void NoteLevelState(PlayReport& play, const game::GameEvent& event) {
+  if (const auto* finish = std::get_if<game::FinishReached>(&event)) {
     const game::M_Level* levels = game::M_Level::I();
     const game::Player* player = levels ? levels->CurrentPlayer.Get() : nullptr;
-    bool playerOne = false;
-    for (const game::GameEventField& f : fields) {
-      const long long* owner = f.key == "owner" ? std::get_if<long long>(&f.value) : nullptr;
-      if (owner) playerOne = *owner == static_cast<long long>(game::Player::Owner::Player_1);
-    }
+    const bool playerOne = finish->owner == game::Owner::Player_1;
     if (player && playerOne && player->linkContainer) play.SetFinishLinks(player->linkContainer->size);
-  } else if (type == "level_end") {
+  } else if (std::holds_alternative<game::LevelEnded>(event)) {
     if (const game::M_Star* stars = game::M_Star::I()) play.SetLastLevelStars(std::min(3, stars->currentLevelStarCount));
   }
 }
@@ -287,10 +283,10 @@ void Host::StartEngine() {
 
   EngineAssembly* run = p.assembly.get();
   PlayReport* play = &p.play;
-  game::GameEvents::SetSink([run, play](std::string_view type, const game::GameEventFields& fields) {
+  game::GameEvents::SetSink([run, play](const game::GameEvent& event) {
     const TimeState& t = run->engine().time();
-    play->Add(t.frameCount, t.time, type, fields);
-    NoteLevelState(*play, type, fields);
+    play->Add(t.frameCount, t.time, event);
+    NoteLevelState(*play, event);
   });
 
   std::function<void()> build = ChooseScene();

@@ -7,8 +7,6 @@
 namespace app {
 namespace {
 
-constexpr long long kPlayerOne = 1;  // game::Player::Owner::Player_1
-
 // The length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
 std::size_t Utf8Length(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -50,25 +48,9 @@ std::string Value(const std::variant<long long, double, bool, std::string>& valu
       value);
 }
 
-const game::GameEventField* Field(const game::GameEventFields& fields, std::string_view key) {
-  for (const auto& f : fields) {
-    if (f.key == key) return &f;
-  }
-  return nullptr;
-}
-
-std::optional<long long> WholeField(const game::GameEventFields& fields, std::string_view key) {
-  const game::GameEventField* f = Field(fields, key);
-  if (f == nullptr) return std::nullopt;
-  if (const long long* n = std::get_if<long long>(&f->value)) return *n;
-  return std::nullopt;
-}
-
-std::optional<std::string> TextField(const game::GameEventFields& fields, std::string_view key) {
-  const game::GameEventField* f = Field(fields, key);
-  if (f == nullptr) return std::nullopt;
-  if (const std::string* s = std::get_if<std::string>(&f->value)) return *s;
-  return std::nullopt;
+const game::LinkChange* LinkChangeOf(const game::GameEvent& event) {
+  if (const auto* gained = std::get_if<game::LinksGained>(&event)) return gained;
+  return std::get_if<game::LinksLost>(&event);
 }
 
 }  // namespace
@@ -130,25 +112,25 @@ void PlayReport::Add(std::uint64_t frame, double time, std::string_view type, co
   m_lines += line + "}\n";
   ++m_events;
   if (!m_spillTarget.empty() && m_lines.size() >= kSpillBytes) Spill();
+}
 
-  const auto owner = WholeField(fields, "owner");
-  const bool playerOne = !owner || *owner == kPlayerOne;
-  if (type == "level") {
-    m_levelNumber = WholeField(fields, "number");
-    m_levelName = TextField(fields, "name").value_or("");
+void PlayReport::Add(std::uint64_t frame, double time, const game::GameEvent& event) {
+  Add(frame, time, game::GameEvents::TypeOf(event), game::GameEvents::FieldsOf(event));
+  if (const auto* level = std::get_if<game::LevelCreated>(&event)) {
+    m_levelNumber = level->number;
+    m_levelName = level->name;
     m_result = "unfinished";
     m_links.reset();
     m_playing = LevelPlayed{m_levelNumber, m_levelName, m_result, {}, {}, 0, 0};
-  } else if (type == "level_end") {
-    if (const auto result = TextField(fields, "result"); result == "completed" || result == "failed") m_result = *result;
-    if (const auto links = WholeField(fields, "links")) m_links = links;
+  } else if (const auto* end = std::get_if<game::LevelEnded>(&event)) {
+    m_result = end->completed ? "completed" : "failed";
+    m_links = end->links;
     m_playing.result = m_result;
     m_playing.links = m_links;
     m_played.push_back(m_playing);
-  } else if (type == "links_gained" || type == "links_lost") {
-    const auto size = WholeField(fields, "size");
-    if (size && playerOne) m_links = size;
-    if (type == "links_lost" && playerOne && TextField(fields, "cause") == "stair") ++m_playing.stairs;
+  } else if (const game::LinkChange* change = LinkChangeOf(event); change && change->owner == game::Owner::Player_1) {
+    m_links = change->size;
+    if (std::holds_alternative<game::LinksLost>(event) && change->cause == game::Cause::Stair) ++m_playing.stairs;
   }
 }
 

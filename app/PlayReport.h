@@ -39,9 +39,12 @@ class PlayReport {
     std::size_t inputs = 0;
   };
 
-  // An event the game emitted during frame `frame` (0 while the scene is
-  // built) at game time `time`. Fields named frame, time or type are written
-  // with a leading '_' so that they cannot hide the line's own.
+  // An event the game published during frame `frame` (0 while the scene is
+  // built) at game time `time`: its line, and what the summary keeps of it.
+  void Add(std::uint64_t frame, double time, const game::GameEvent& event);
+  // A line only, for an event in words; the summary reads nothing of it.
+  // Fields named frame, time or type are written with a leading '_' so that
+  // they cannot hide the line's own.
   void Add(std::uint64_t frame, double time, std::string_view type, const game::GameEventFields& fields);
 
   // Every event line, then the summary; each line ends with '\n'. After a

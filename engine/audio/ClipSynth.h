@@ -1,11 +1,13 @@
 #pragma once
-// The game's sound effects, made by code: no sound files ship with the game.
-// Every clip is mono at 44100 Hz, peaks below full scale, starts and ends at
-// silence (no click at either edge), and is the same, sample for sample, on
-// every call: the noise comes from a fixed-seed generator.
-#include <span>
+// What sound effects made by code are built from: a repeatable noise, sample
+// counts, edge fades, a bell-like tone, the scaling to a peak that turns
+// samples into a clip, and repitching. The game writes its own sounds with
+// these (game/menus/SoundCues); each sound is the same, sample for sample,
+// on every call, since nothing here draws from a random generator.
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -13,31 +15,40 @@ namespace engine {
 
 class ClipSynth {
  public:
-  // A short tick for buttons, 15 ms.
-  static AudioClip Click();
-  // A round blip falling in pitch, 90 ms: something appears or is collected.
-  static AudioClip Pop();
-  // Two rising chime notes, 0.5 s: money and rewards.
-  static AudioClip Coin();
-  // A swell of filtered noise, 0.55 s: something sweeps past.
-  static AudioClip Whoosh();
-  // A bright snip of noise over a falling tone, 0.12 s: something is cut off.
-  static AudioClip Cut();
-  // A rising major arpeggio that rings on, 0.9 s: a success.
-  static AudioClip Chime();
-  // Two soft notes falling a minor third, 0.6 s: a failure, gently told.
-  static AudioClip Fail();
+  static constexpr double kRate = AudioClip::kSampleRate;  // samples per second
+
+  // xorshift32: tiny, and the same sequence on every platform for a seed.
+  class Noise {
+   public:
+    explicit Noise(std::uint32_t seed) : m_state(seed) {}
+    // Uniform in [-1, 1].
+    double Next() {
+      m_state ^= m_state << 13;
+      m_state ^= m_state >> 17;
+      m_state ^= m_state << 5;
+      return static_cast<double>(m_state) / 2147483647.5 - 1.0;
+    }
+
+   private:
+    std::uint32_t m_state;
+  };
+
+  // The samples in `seconds`, rounded to the nearest.
+  static std::size_t Frames(double seconds);
+  // Linear ramps over the first `inSeconds` and the last `outSeconds`, so
+  // the sound starts and stops at exactly zero (no click at either edge).
+  static void FadeEdges(std::vector<double>& samples, double inSeconds, double outSeconds);
+  // A mono clip named `name` whose loudest sample is `peak` (0 to 1), leaving
+  // headroom for overlapping one-shots; silence stays silence.
+  static AudioClip Finish(std::string name, const std::vector<double>& samples, double peak);
+  // A sine with a soft second harmonic, at `phase` radians; sin x (1 + 0.5
+  // cos x) crosses zero only where sin x does, so a note's pitch reads cleanly.
+  static double Bell(double phase);
 
   // `clip` played `ratio` times as fast (higher and shorter above 1), named
   // `name`: variants of one sound. A ratio that is not finite and positive,
   // or a stereo clip, is refused with one log line and gives `clip` renamed.
   static AudioClip Repitched(const AudioClip& clip, double ratio, std::string name);
-
-  // The clip of that name ("click", "pop", "coin", "whoosh", "cut",
-  // "chime", "fail"); an unknown
-  // name logs one line and gives an empty clip, which plays nothing.
-  static AudioClip ByName(std::string_view name);
-  static std::span<const std::string_view> Names();
 };
 
 }  // namespace engine

@@ -1,48 +1,117 @@
 #include "game/base/GameEvents.h"
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace game {
 
 namespace {
-GameEvents::Sink& TheSink() {
-  static GameEvents::Sink sink;
-  return sink;
-}
+
+long long Number(Owner owner) { return static_cast<long long>(owner); }
+
 struct Listener {
-  unsigned long long id;
+  unsigned long long id;  // 0 once unsubscribed: skipped, and dropped after the delivery
   GameEvents::Sink sink;
 };
-std::vector<Listener>& TheListeners() {
-  static std::vector<Listener> listeners;
-  return listeners;
+
+// Whether anyone listens is kept in a flag beside the bus, so that publishing
+// to nobody is one branch. Listeners sit behind pointers, so one being called stays where it is
+// while another subscribes; and they are only dropped once no delivery
+// runs, so one may end its own subscription while it hears an event.
+struct Bus {
+  std::unique_ptr<Listener> sink;
+  std::vector<std::unique_ptr<Listener>> listeners;
+  std::vector<std::unique_ptr<Listener>> retired;  // sinks replaced during a delivery
+  std::size_t live = 0;                            // listeners still subscribed
+  int delivering = 0;                              // deliveries running (one may publish)
+  unsigned long long lastId = 0;
+};
+
+Bus& TheBus() {
+  static Bus bus;
+  return bus;
 }
-void Unsubscribe(unsigned long long id) {
-  std::erase_if(TheListeners(), [id](const Listener& l) { return l.id == id; });
+
+void DropEnded(Bus& bus) {
+  if (bus.delivering > 0) return;
+  std::erase_if(bus.listeners, [](const std::unique_ptr<Listener>& l) { return l->id == 0; });
+  bus.retired.clear();
 }
-std::string& TheCause() {
-  static std::string cause;
-  return cause;
-}
+
 }  // namespace
 
-void GameEvents::SetSink(Sink sink) { TheSink() = std::move(sink); }
-bool GameEvents::Listening() { return static_cast<bool>(TheSink()) || !TheListeners().empty(); }
+GameEventFields LevelCreated::Fields() const { return {{"number", number}, {"name", name}}; }
 
-void GameEvents::Emit(std::string_view type, GameEventFields fields) {
-  if (TheSink()) TheSink()(type, fields);
-  if (TheListeners().empty()) return;
-  // A copy: a listener may subscribe or unsubscribe while it hears the event.
-  const std::vector<Listener> listeners = TheListeners();
-  for (const Listener& l : listeners) l.sink(type, fields);
+GameEventFields ProgressionEntered::Fields() const {
+  return {{"state", std::string(Level::ProgressionName(state))}};
+}
+
+GameEventFields LinkChange::Fields() const {
+  return {{"owner", Number(owner)},
+          {"cause", std::string(CauseName(cause))},
+          {"link", link},
+          {"count", count},
+          {"size", size}};
+}
+
+GameEventFields StarTaken::Fields() const { return {{"owner", Number(owner)}, {"stars", stars}}; }
+
+GameEventFields GongStruck::Fields() const { return {{"owner", Number(owner)}, {"link", link}, {"count", count}}; }
+
+GameEventFields FinishReached::Fields() const { return {{"owner", Number(owner)}}; }
+
+GameEventFields LevelEnded::Fields() const {
+  return {{"result", std::string(completed ? "completed" : "failed")}, {"links", links}};
+}
+
+void GameEvents::SetSink(Sink sink) {
+  Bus& bus = TheBus();
+  // A sink replaced while it runs is kept until the delivery ends.
+  if (bus.sink && bus.delivering > 0) bus.retired.push_back(std::move(bus.sink));
+  bus.sink = sink ? std::make_unique<Listener>(Listener{0, std::move(sink)}) : nullptr;
+  NoteWhetherAnyoneListens();
+}
+
+void GameEvents::NoteWhetherAnyoneListens() {
+  const Bus& bus = TheBus();
+  s_listening = bus.sink != nullptr || bus.live > 0;
+}
+
+void GameEvents::Deliver(const GameEvent& event) {
+  Bus& bus = TheBus();
+  ++bus.delivering;
+  if (Listener* sink = bus.sink.get()) sink->sink(event);
+  // Those subscribed now; later ones hear from the next event on.
+  const std::size_t count = bus.listeners.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Listener& l = *bus.listeners[i];
+    if (l.id != 0) l.sink(event);
+  }
+  --bus.delivering;
+  DropEnded(bus);
 }
 
 GameEvents::Subscription GameEvents::Subscribe(Sink listener) {
-  static unsigned long long lastId = 0;
   if (!listener) return {};
-  TheListeners().push_back({++lastId, std::move(listener)});
-  return Subscription(lastId);
+  Bus& bus = TheBus();
+  bus.listeners.push_back(std::make_unique<Listener>(Listener{++bus.lastId, std::move(listener)}));
+  ++bus.live;
+  NoteWhetherAnyoneListens();
+  return Subscription(bus.lastId);
+}
+
+void GameEvents::Unsubscribe(unsigned long long id) {
+  Bus& bus = TheBus();
+  for (const std::unique_ptr<Listener>& l : bus.listeners) {
+    if (l->id != id) continue;
+    l->id = 0;
+    --bus.live;
+    break;
+  }
+  DropEnded(bus);
+  NoteWhetherAnyoneListens();
 }
 
 GameEvents::Subscription::~Subscription() {
@@ -57,8 +126,24 @@ GameEvents::Subscription& GameEvents::Subscription::operator=(Subscription&& oth
   return *this;
 }
 
-GameEvents::Cause::Cause(std::string_view name) : m_previous(TheCause()) { TheCause() = name; }
-GameEvents::Cause::~Cause() { TheCause() = std::move(m_previous); }
-const std::string& GameEvents::CurrentCause() { return TheCause(); }
+std::string_view GameEvents::TypeOf(const GameEvent& event) {
+  return std::visit([](const auto& e) { return std::decay_t<decltype(e)>::kType; }, event);
+}
+
+GameEventFields GameEvents::FieldsOf(const GameEvent& event) {
+  return std::visit([](const auto& e) { return e.Fields(); }, event);
+}
+
+Owner GameEvents::OwnerOf(const GameEvent& event) {
+  return std::visit(
+      [](const auto& e) {
+        if constexpr (requires { e.owner; }) {
+          return e.owner;
+        } else {
+          return Owner::None;
+        }
+      },
+      event);
+}
 
 }  // namespace game

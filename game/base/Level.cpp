@@ -32,7 +32,7 @@ void Level::Progress() {
   }
   progression = static_cast<Progression>(static_cast<std::int32_t>(progression) + 1);
   engine::Log(std::string("Current progression: ") + ProgressionName(progression));
-  if (GameEvents::Listening()) GameEvents::Emit("progression", {{"state", std::string(ProgressionName(progression))}});
+  GameEvents::Publish(ProgressionEntered{progression});
   Enter(progression);
 }
 

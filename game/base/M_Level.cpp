@@ -69,8 +69,8 @@ void M_Level::CreateLevel() {
   CurrentLevel = engine::Instantiate(*prefab);
   engine::Log("Level created");
   if (GameEvents::Listening()) {
-    GameEvents::Emit("level", {{"number", static_cast<long long>(LevelNumber())}, {"name", prefab->name}});
-    GameEvents::Emit("progression", {{"state", std::string(Level::ProgressionName(CurrentLevel->GetProgression()))}});
+    GameEvents::Publish(LevelCreated{LevelNumber(), prefab->name});
+    GameEvents::Publish(ProgressionEntered{CurrentLevel->GetProgression()});
   }
   UpdateLevelText("");
 }

@@ -18,7 +18,6 @@
 #include "game/base/M_Level.h"
 #include "game/base/M_Logic.h"
 #include "game/base/M_Prefabs.h"
-#include "game/menus/M_Haptic.h"
 #include "game/visuals/M_Color.h"
 #include "game/visuals/MaterialExtensions.h"
 
@@ -26,15 +25,18 @@ namespace game {
 
 namespace {
 
-// A gain or a loss, for the run report: who, why, which link, how many.
-void ReportChange(const char* type, const LinkContainer& chain, long long link, long long count) {
-  if (!GameEvents::Listening()) return;
+// A gain or a loss: who, why, which link, how many. What the player hears
+// and feels of it follows from the event (the feedback table).
+template <typename Change>
+void Tell(const LinkContainer& chain, Cause cause, long long link, long long count) {
   const Player* player = chain.player.Get();
-  GameEvents::Emit(type, {{"owner", static_cast<long long>(player ? static_cast<int>(player->owner) : 0)},
-                          {"cause", GameEvents::CurrentCause()},
-                          {"link", link},
-                          {"count", count},
-                          {"size", static_cast<long long>(chain.size)}});
+  Change change;
+  change.owner = player ? player->owner : Owner::None;
+  change.cause = cause;
+  change.link = link;
+  change.count = count;
+  change.size = chain.size;
+  GameEvents::Publish(change);
 }
 
 constexpr float kLinkSpacing = 0.5f;        // links stand this far apart along the chain
@@ -165,11 +167,8 @@ void FadeToDeathColor(Link& link, const M_Color& colors) {
 // Engine callbacks
 
 void LinkContainer::Awake() {
-  // The delayed additions run outside their caller's scope: they name its cause again.
-  RegisterInvokable("AddPart", [this] {
-    GameEvents::Cause cause(m_loopCause);
-    AddPart();
-  });
+  // The delayed additions carry the cause their caller gave.
+  RegisterInvokable("AddPart", [this] { AddPart(1, m_loopCause); });
   CacheLinks();
   OrderLinks();
 }
@@ -275,7 +274,7 @@ void LinkContainer::SetSpringPositions() {
 // ---------------------------------------------------------------------------
 // Growth
 
-void LinkContainer::AddPart(int count) {
+void LinkContainer::AddPart(int count, Cause cause) {
   if (count < 1) {
     engine::Log("LinkContainer.AddPart on " + gameObject().name() + ": count " + std::to_string(count) +
                 " is below 1; nothing added");
@@ -292,12 +291,11 @@ void LinkContainer::AddPart(int count) {
   for (int k = 0, i = size - 1; k < count && i >= 0; ++k, --i) {
     if (engine::ParticleSystem* effect = links[static_cast<std::size_t>(i)]->onEnableParticle.Get()) effect->Play();
   }
-  if (M_Haptic* haptic = M_Haptic::I()) haptic->FeedbackByLevel(3);
-  ReportChange("links_gained", *this, size - 1, size - oldSize);
+  Tell<LinksGained>(*this, cause, size - 1, size - oldSize);
 }
 
-void LinkContainer::AddPartLoop(int count) {
-  m_loopCause = GameEvents::CurrentCause();
+void LinkContainer::AddPartLoop(int count, Cause cause) {
+  m_loopCause = cause;
   for (int k = 0; k < count; ++k) Invoke("AddPart", kGrowthInterval * static_cast<float>(k + 1));
 }
 
@@ -340,7 +338,7 @@ bool LinkContainer::DetachLink(Link& link) {
   return destroyed;
 }
 
-void LinkContainer::LosePartsAround(Link& link) {
+void LinkContainer::LosePartsAround(Link& link, Cause cause) {
   std::vector<Link*> lost;
   for (int k = -2; k <= 2; ++k) {
     const int i = link.order + k;
@@ -351,7 +349,7 @@ void LinkContainer::LosePartsAround(Link& link) {
   Link* upper = above < size ? links[static_cast<std::size_t>(above)].Get() : nullptr;
   bool baseLost = false;
   for (Link* l : lost) baseLost = DetachLink(*l) || baseLost;
-  CreateSlave(lost, &link, true);
+  CreateSlave(lost, &link, true, cause);
   OrderLinks();
   if (upper && upper->order >= 1) {
     // The part above the cut is held where it was, then lowered onto the part below.
@@ -377,22 +375,22 @@ void LinkContainer::LosePartsAround(Link& link) {
   }
 }
 
-void LinkContainer::LoseRestPartsFrom(Link& link) {
+void LinkContainer::LoseRestPartsFrom(Link& link, Cause cause) {
   if (link.order == 0 || link.order == 1) {
     engine::Log("Rest return");
-    if (size >= 1) LosePartsBelow(*links[static_cast<std::size_t>(size) - 1], true);
+    if (size >= 1) LosePartsBelow(*links[static_cast<std::size_t>(size) - 1], true, cause);
     return;
   }
   std::vector<Link*> lost;
   for (int i = link.order; i < size; ++i) lost.push_back(links[static_cast<std::size_t>(i)].Get());
   if (lost.empty()) return;
   for (Link* l : lost) DetachLink(*l);
-  CreateSlave(lost, lost.front(), true);
+  CreateSlave(lost, lost.front(), true, cause);
   OrderLinks();
   if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
 }
 
-void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
+void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown, Cause cause) {
   std::vector<Link*> lost;
   // Only active links are lost: a spare passed in stands for "everything".
   for (int i = 0; i < size; ++i) {
@@ -405,7 +403,7 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
   if (lost.empty()) return;
   m_struckLink = rebaseAt.order;
   for (Link* l : lost) DetachLink(*l);
-  CreateSlave(lost, nullptr, slowDown);
+  CreateSlave(lost, nullptr, slowDown, cause);
   OrderLinks();
   AdjustLinks(false, false);
   if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
@@ -414,8 +412,9 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown) {
 // The lost links fall away as a chain of their own, built from the
 // link-container template: it takes their places, is pushed backward and
 // upward, and fades to the colour of lost links.
-LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown) {
-  if (player) ReportChange("links_lost", *this, baseLink ? baseLink->order : m_struckLink, static_cast<long long>(linksToLose.size()));
+LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown,
+                                          Cause cause) {
+  if (player) Tell<LinksLost>(*this, cause, baseLink ? baseLink->order : m_struckLink, static_cast<long long>(linksToLose.size()));
   const M_Prefabs* prefabs = M_Prefabs::I();
   LinkContainer* piece = prefabs && !linksToLose.empty() ? prefabs->GetLinkContainer() : nullptr;
   if (piece) {
@@ -459,7 +458,6 @@ LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose,
   if (slowDown) {
     if (Player* owner = player.Get()) owner->TweenMovementSpeed();
   }
-  if (M_Haptic* haptic = M_Haptic::I()) haptic->FeedbackByLevel(2);
   return piece;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "game/chain/Link.h"
+#include "game/base/Cause.h"
 #include "game/base/Types.h"
 
 namespace game {
@@ -27,10 +27,10 @@ class LinkContainer : public engine::Component {
   void SetSpringPosition(float horizontal, float vertical) { springRotation = {horizontal, vertical}; }
   void SetSpringPosition(const Vector2& direction) { springRotation = direction; }
 
-  // Growth
+  // Growth; the cause goes with the event that tells of it.
   void AddPart() { AddPart(1); }
-  void AddPart(int count);
-  void AddPartLoop(int count);  // one link every 0.1 s, `count` times
+  void AddPart(int count, Cause cause = Cause::None);
+  void AddPartLoop(int count, Cause cause = Cause::None);  // one link every 0.1 s, `count` times
 
   // Structure
   void CacheLinks();
@@ -39,11 +39,12 @@ class LinkContainer : public engine::Component {
   void AdjustLinks(bool setConnectedAnchors, bool setLocalPos);
   void SetSpringPositions();
 
-  // Losses
-  void LosePartsAround(Link& link);
-  void LoseRestPartsFrom(Link& link);
-  void LosePartsBelow(Link& rebaseAt, bool slowDown);
-  LinkContainer* CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown);
+  // Losses; the cause goes with the event that tells of it.
+  void LosePartsAround(Link& link, Cause cause = Cause::None);
+  void LoseRestPartsFrom(Link& link, Cause cause = Cause::None);
+  void LosePartsBelow(Link& rebaseAt, bool slowDown, Cause cause = Cause::None);
+  LinkContainer* CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown,
+                             Cause cause = Cause::None);
 
   // Re-levels the chain when its player passes onto the next road spline.
   void OnNextSpline();
@@ -55,7 +56,7 @@ class LinkContainer : public engine::Component {
 
  private:
   int m_struckLink = -1;  // the link a loss started from, for the run report
-  std::string m_loopCause;  // what asked for the additions AddPartLoop scheduled, for the run report
+  Cause m_loopCause = Cause::None;  // what asked for the additions AddPartLoop scheduled
   // The common step of every loss; true when the link was the base and is destroyed.
   bool DetachLink(Link& link);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/spline/PathFollower.h"
 #include "engine/tween/Tween.h"
+#include "game/base/Owner.h"
 #include "game/base/Types.h"
 
 namespace game {
@@ -14,7 +15,7 @@ class CameraTarget;
 // along the road, its speed, and the two camera targets that frame the chain.
 class Player : public engine::Component {
  public:
-  enum class Owner : std::int32_t { None = 0, Player_1 = 1, Player_2 = 2 };
+  using Owner = game::Owner;  // None 0, Player_1 1, Player_2 2 (the enemy)
 
   Owner owner = Owner::None;
   engine::Ref<LinkContainer> linkContainer;

@@ -81,10 +81,8 @@ void M_Game::OnLevelEnd(Level& level) {
   for (Player* p : {player, enemy}) {
     if (p && p->linkContainer) p->linkContainer->springRotation = {0.0f, 0.0f};
   }
-  if (GameEvents::Listening()) {
-    const long long left = player && player->linkContainer ? player->linkContainer->size : 0;
-    GameEvents::Emit("level_end", {{"result", std::string(level.isSuccess ? "completed" : "failed")}, {"links", left}});
-  }
+  const long long left = player && player->linkContainer ? player->linkContainer->size : 0;
+  GameEvents::Publish(LevelEnded{level.isSuccess, left});
   if (level.isSuccess) {
     GameComplete();
   } else {

@@ -1,48 +1,16 @@
 #include "game/menus/M_Audio.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/time/Random.h"
-#include "game/chain/Player.h"
 #include "game/base/PrefKeys.h"
+#include "game/menus/Feedback.h"
 
 namespace game {
-
-namespace {
-
-constexpr std::array<std::string_view, 7> kCueNames{"click", "pop", "cut", "coin", "whoosh", "chime", "fail"};
-
-// Each variant a little higher or lower, so repeated taps do not drone.
-constexpr std::array<double, 3> kVariantRatios{0.9, 1.0, 1.12};
-
-std::vector<M_Audio::Clip> Variants(const engine::AudioClip& clip) {
-  std::vector<M_Audio::Clip> out;
-  for (std::size_t i = 0; i < kVariantRatios.size(); ++i) {
-    out.push_back(std::make_shared<const engine::AudioClip>(
-        engine::ClipSynth::Repitched(clip, kVariantRatios[i], clip.Name() + "_" + std::to_string(i))));
-  }
-  return out;
-}
-
-template <typename T>
-const T* Field(const GameEventFields& fields, std::string_view key) {
-  for (const GameEventField& f : fields) {
-    if (f.key == key) return std::get_if<T>(&f.value);
-  }
-  return nullptr;
-}
-
-bool OfThePlayer(const GameEventFields& fields) {
-  const long long* owner = Field<long long>(fields, "owner");
-  return owner && *owner == static_cast<long long>(Player::Owner::Player_1);
-}
-
-}  // namespace
 
 bool M_Audio::IsActive() { return kAudio.IsOn(); }
 void M_Audio::SetActive(bool on) { kAudio.SetOn(on); }
@@ -52,11 +20,10 @@ void M_Audio::SetActive(bool on) { kAudio.SetOn(on); }
 void M_Audio::Awake() {
   SetActive(IsActive());
   UIRefresh();
-  for (std::string_view name : kCueNames) m_cues.emplace(std::string(name), engine::ClipSynth::ByName(name));
-  m_subscription = GameEvents::Subscribe(
-      [self = engine::Ref<M_Audio>(this)](std::string_view type, const GameEventFields& fields) {
-        if (M_Audio* audio = self.Get()) audio->Hear(type, fields);
-      });
+  for (std::string_view name : SoundCues::Names()) m_cues.emplace(std::string(name), SoundCues::ByName(name));
+  m_subscription = GameEvents::Subscribe([self = engine::Ref<M_Audio>(this)](const GameEvent& event) {
+    if (M_Audio* audio = self.Get()) audio->Hear(event);
+  });
 }
 
 void M_Audio::AudioToogle() {
@@ -81,7 +48,7 @@ void M_Audio::Play(AC aC) {
 
 void M_Audio::ButtonClick() { Play(AC::A); }
 
-void M_Audio::PlayCue(std::string_view name) {
+void M_Audio::PlayCue(std::string_view name, float volume) {
   const auto cue = m_cues.find(name);
   if (cue == m_cues.end()) {
     engine::Log("M_Audio.PlayCue on \"" + gameObject().name() + "\": no cue named '" + std::string(name) +
@@ -98,7 +65,7 @@ void M_Audio::PlayCue(std::string_view name) {
   }
   if (std::find(m_cuesThisFrame.begin(), m_cuesThisFrame.end(), cue->first) != m_cuesThisFrame.end()) return;
   m_cuesThisFrame.push_back(cue->first);
-  if (engine::AudioSource* source = AudioSource.Get()) source->PlayOneShot(cue->second);
+  if (engine::AudioSource* source = AudioSource.Get()) source->PlayOneShot(cue->second, volume);
 }
 
 void M_Audio::Cue(std::string_view name) {
@@ -111,23 +78,17 @@ void M_Audio::Cue(std::string_view name) {
   if (audio) audio->PlayCue(name);
 }
 
-std::vector<std::string_view> M_Audio::CueNames() { return {kCueNames.begin(), kCueNames.end()}; }
-std::vector<M_Audio::Clip> M_Audio::ClickVariants() { return Variants(engine::ClipSynth::Click()); }
-std::vector<M_Audio::Clip> M_Audio::PopVariants() { return Variants(engine::ClipSynth::Pop()); }
+std::vector<std::string_view> M_Audio::CueNames() {
+  const std::span<const std::string_view> names = SoundCues::Names();
+  return {names.begin(), names.end()};
+}
+std::vector<M_Audio::Clip> M_Audio::ClickVariants() { return SoundCues::Variants(SoundCues::Click()); }
+std::vector<M_Audio::Clip> M_Audio::PopVariants() { return SoundCues::Variants(SoundCues::Pop()); }
 
-// The chain's gains and losses and the level's end, from the event feed.
-// A stair taking links is the road's end, not a hit: it stays quiet.
-void M_Audio::Hear(std::string_view type, const GameEventFields& fields) {
-  if (type == "links_gained") {
-    const long long* count = Field<long long>(fields, "count");
-    if (OfThePlayer(fields) && count && *count > 0) PlayCue("pop");
-  } else if (type == "links_lost") {
-    const std::string* cause = Field<std::string>(fields, "cause");
-    if (OfThePlayer(fields) && !(cause && *cause == "stair")) PlayCue("cut");
-  } else if (type == "level_end") {
-    const std::string* result = Field<std::string>(fields, "result");
-    if (result) PlayCue(*result == "completed" ? "chime" : "fail");
-  }
+// What the chains and the level do is heard as the feedback table says.
+void M_Audio::Hear(const GameEvent& event) {
+  const FeedbackRule* rule = Feedback::For(event);
+  if (rule && !rule->cue.empty()) PlayCue(rule->cue, rule->volume);
 }
 
 void M_Audio::UIRefresh() {

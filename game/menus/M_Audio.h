@@ -11,23 +11,23 @@
 #include "engine/core/Transform.h"
 #include "game/base/Accessor.h"
 #include "game/base/GameEvents.h"
+#include "game/menus/SoundCues.h"
 
 namespace game {
 
 // The sound switch, the button clicks, and the game's sound cues.
 //
-// Cues, each a synthesised clip played only while sound is on:
+// Cues, each a synthesised clip (SoundCues) played only while sound is on:
 //   "click"  a button (PlayCue from a screen)
-//   "pop"    the player's chain gains links (heard from the event feed)
-//   "cut"    the player's chain loses links to anything but a stair
 //   "coin"   money counted or collected (PlayCue from the economy)
 //   "whoosh" the screens in view change (M_Menu), or a splash (PlayCue)
-//   "chime"  a level is completed
-//   "fail"   a level is failed
+// and those the feedback table gives the game's events (Feedback.h): "pop"
+// and "cut" for the player's chain, "enemy_cut" for the enemy's, "chime" and
+// "fail" for a level's end.
 class M_Audio : public FoundOnUseManager<M_Audio> {
  public:
   static constexpr const char* kSceneObjectName = "M_Audio";
-  using Clip = std::shared_ptr<const engine::AudioClip>;
+  using Clip = SoundCues::Clip;
 
   enum class AC : std::int32_t { A = 0, B = 1 };
 
@@ -43,9 +43,9 @@ class M_Audio : public FoundOnUseManager<M_Audio> {
   void AudioToogle();
   void Play(AC aC);     // one clip of the set, drawn at random, over whatever plays
   void ButtonClick();   // Play(AC::A)
-  // The cue of that name while sound is on, at most once a frame; an
-  // unknown name logs one line.
-  void PlayCue(std::string_view name);
+  // The cue of that name while sound is on, at most once a frame, at
+  // `volume` (0 to 1); an unknown name logs one line.
+  void PlayCue(std::string_view name, float volume = 1.0f);
   // PlayCue on the scene's M_Audio, when it has one (silently nothing otherwise).
   static void Cue(std::string_view name);
 
@@ -58,7 +58,7 @@ class M_Audio : public FoundOnUseManager<M_Audio> {
 
  private:
   void UIRefresh();
-  void Hear(std::string_view type, const GameEventFields& fields);
+  void Hear(const GameEvent& event);
 
   std::map<std::string, engine::AudioClip, std::less<>> m_cues;
   // The cues started in frame m_cueFrame: each plays at most once a frame.

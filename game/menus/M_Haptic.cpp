@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "game/base/PrefKeys.h"
+#include "game/menus/Feedback.h"
 
 namespace game {
 
@@ -12,6 +13,9 @@ void M_Haptic::SetActive(bool on) { kHaptic.SetOn(on); }
 
 // The button shows the stored switch from creation on, before the first frame.
 void M_Haptic::Awake() {
+  m_subscription = GameEvents::Subscribe([self = engine::Ref<M_Haptic>(this)](const GameEvent& event) {
+    if (M_Haptic* haptic = self.Get()) haptic->Feel(event);
+  });
   if (!HapticButtonTransform) return;
   UIRefresh();
   StoreInstance(this);
@@ -52,6 +56,19 @@ void M_Haptic::FixedUpdate() {
     frameCounter = (frameCounter + 1) % perFrame;
   } else {
     frameCounter = 0;
+  }
+}
+
+// What the chains do is felt as the feedback table says.
+void M_Haptic::Feel(const GameEvent& event) {
+  const FeedbackRule* rule = Feedback::For(event);
+  switch (rule ? rule->haptic : HapticKind::None) {
+    case HapticKind::None: break;
+    case HapticKind::Light: FeedbackByLevel(1); break;
+    case HapticKind::Medium: FeedbackByLevel(2); break;
+    case HapticKind::Heavy: FeedbackByLevel(3); break;
+    case HapticKind::Success: ImpactSuccess(); break;
+    case HapticKind::Error: ImpactError(); break;
   }
 }
 

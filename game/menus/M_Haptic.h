@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/core/Transform.h"
 #include "game/base/Accessor.h"
+#include "game/base/GameEvents.h"
 
 namespace game {
 
-// Owns the vibration switch and turns game events into vibrations.
+// Owns the vibration switch and turns game events into vibrations: those
+// the feedback table gives the chains' gains and losses (Feedback.h), and
+// the light buzz while links touch a vibrating surface.
 class M_Haptic : public FoundOnUseManager<M_Haptic> {
  public:
   static constexpr const char* kSceneObjectName = "M_Haptic";
@@ -32,6 +35,9 @@ class M_Haptic : public FoundOnUseManager<M_Haptic> {
   void ImpactFeedbackMedium();
   void ImpactFeedbackHeavy();
   void UIRefresh();
+  void Feel(const GameEvent& event);
+
+  GameEvents::Subscription m_subscription;
 };
 
 }  // namespace game

@@ -16,7 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::PlayReport;
+using game::Cause;
 using game::GameEventFields;
+using game::LevelCreated;
+using game::LevelEnded;
+using game::Owner;
+
+template <typename Change>
+Change Links(Owner owner, Cause cause, long long link, long long count, long long size) {
+  Change e;
+  e.owner = owner, e.cause = cause, e.link = link, e.count = count, e.size = size;
+  return e;
+}
+game::LinksLost Lost(Owner owner, Cause cause, long long size) { return Links<game::LinksLost>(owner, cause, 2, 1, size); }
 
 // The folder's entries by name, sorted; a temporary's random tail is cut off
 // after its pid, so the names can be compared.
@@ -64,18 +76,20 @@ TEST(PlayReport, NumbersHaveFourDecimals) {
 
 TEST(PlayReport, EachEventIsOneLineAndTheSummarySaysHowTheLevelWent) {
   PlayReport report;
-  report.Add(0, 0.0, "level", {{"number", 2LL}, {"name", std::string("Hills \"and\" stairs")}});
-  report.Add(3, 0.025, "progression", {{"state", std::string("LevelReady")}});
-  report.Add(120, 1.0, "links_lost", {{"cause", std::string("blocker")}, {"count", 3LL}, {"size", 9LL}});
-  report.Add(121, 1.0083, "links_gained", {{"cause", std::string("pickup")}, {"owner", 2LL}, {"size", 30LL}});
+  report.Add(0, 0.0, LevelCreated{2, "Hills \"and\" stairs"});
+  report.Add(3, 0.025, game::ProgressionEntered{game::Level::Progression::LevelReady});
+  report.Add(120, 1.0, Links<game::LinksLost>(Owner::Player_1, Cause::Blocker, 6, 3, 9));
+  report.Add(121, 1.0083, Links<game::LinksGained>(Owner::Player_2, Cause::Pickup, 29, 1, 30));
   report.Add(122, 1.0167, "odd", {{"type", std::string("x")}, {"time", 1.5}, {"frame", true}, {"fine", false}});
   const PlayReport::Totals totals{600, 5.0, 7};
   EXPECT_FALSE(report.levelEnded());
   EXPECT_EQ(report.Text(totals),
             "{\"frame\":0,\"time\":0.0000,\"type\":\"level\",\"number\":2,\"name\":\"Hills \\\"and\\\" stairs\"}\n"
             "{\"frame\":3,\"time\":0.0250,\"type\":\"progression\",\"state\":\"LevelReady\"}\n"
-            "{\"frame\":120,\"time\":1.0000,\"type\":\"links_lost\",\"cause\":\"blocker\",\"count\":3,\"size\":9}\n"
-            "{\"frame\":121,\"time\":1.0083,\"type\":\"links_gained\",\"cause\":\"pickup\",\"owner\":2,\"size\":30}\n"
+            "{\"frame\":120,\"time\":1.0000,\"type\":\"links_lost\",\"owner\":1,\"cause\":\"blocker\",\"link\":6,"
+            "\"count\":3,\"size\":9}\n"
+            "{\"frame\":121,\"time\":1.0083,\"type\":\"links_gained\",\"owner\":2,\"cause\":\"pickup\",\"link\":29,"
+            "\"count\":1,\"size\":30}\n"
             "{\"frame\":122,\"time\":1.0167,\"type\":\"odd\",\"_type\":\"x\",\"_time\":1.5000,\"_frame\":true,"
             "\"fine\":false}\n"
             "{\"type\":\"summary\",\"level\":{\"number\":2,\"name\":\"Hills \\\"and\\\" stairs\"},"
@@ -87,34 +101,30 @@ TEST(PlayReport, EachEventIsOneLineAndTheSummarySaysHowTheLevelWent) {
 
 TEST(PlayReport, TheLevelsEndGivesTheResultAndALaterLevelStartsAfresh) {
   const struct {
-    std::vector<std::pair<std::string, GameEventFields>> events;
+    std::vector<game::GameEvent> events;
     std::string summary;
   } cases[] = {
       {{}, "{\"type\":\"summary\",\"level\":null,\"result\":\"unfinished\",\"links\":null,"},
-      {{{"level", {{"number", 0LL}, {"name", std::string("Gentle start")}}},
-        {"level_end", {{"result", std::string("completed")}, {"links", 12LL}}}},
+      {{LevelCreated{0, "Gentle start"}, LevelEnded{true, 12}},
        "{\"type\":\"summary\",\"level\":{\"number\":0,\"name\":\"Gentle start\"},\"result\":\"completed\",\"links\":12,"},
-      {{{"level", {{"number", 1LL}, {"name", std::string("S-curves")}}},
-        {"links_lost", {{"size", 1LL}}},
-        {"level_end", {{"result", std::string("failed")}, {"links", 0LL}}}},
+      {{LevelCreated{1, "S-curves"}, Lost(Owner::Player_1, Cause::None, 1), LevelEnded{false, 0}},
        "{\"type\":\"summary\",\"level\":{\"number\":1,\"name\":\"S-curves\"},\"result\":\"failed\",\"links\":0,"},
-      {{{"level", {{"number", 0LL}, {"name", std::string("A")}}},
-        {"level_end", {{"result", std::string("completed")}, {"links", 4LL}}},
-        {"level", {{"number", 1LL}, {"name", std::string("B")}}}},
+      {{LevelCreated{0, "A"}, LevelEnded{true, 4}, LevelCreated{1, "B"}},
        "{\"type\":\"summary\",\"level\":{\"number\":1,\"name\":\"B\"},\"result\":\"unfinished\",\"links\":null,"},
-      {{{"level", {{"number", 0LL}, {"name", std::string("A")}}},
-        {"level_end", {{"result", std::string("sideways")}}}},
+      {{LevelCreated{0, "A"}},
        "{\"type\":\"summary\",\"level\":{\"number\":0,\"name\":\"A\"},\"result\":\"unfinished\",\"links\":null,"},
   };
   for (const auto& c : cases) {
     PlayReport report;
-    for (const auto& [type, fields] : c.events) report.Add(1, 0.0, type, fields);
+    for (const game::GameEvent& e : c.events) report.Add(1, 0.0, e);
+    // A line in words only is written, never read: not even one that looks like a level's end.
+    report.Add(1, 0.0, "level_end", {{"result", std::string("sideways")}, {"links", 7LL}});
     const std::string summary = report.SummaryLine({1, 0.0, 0});
     EXPECT_EQ(summary.substr(0, c.summary.size()), c.summary) << summary;
   }
   PlayReport done;
-  done.Add(0, 0.0, "level", {{"number", 0LL}, {"name", std::string("Gentle start")}});
-  done.Add(900, 7.5, "level_end", {{"result", std::string("completed")}, {"links", 1LL}});
+  done.Add(0, 0.0, LevelCreated{0, "Gentle start"});
+  done.Add(900, 7.5, LevelEnded{true, 1});
   EXPECT_TRUE(done.levelEnded());
   EXPECT_EQ(done.Describe(9.5), "swaystack: level 0 \"Gentle start\" completed, 1 link left, 9.500 s played");
   EXPECT_EQ(PlayReport().Describe(1.0), "") << "no level, nothing to say";
@@ -126,20 +136,18 @@ TEST(PlayReport, TheLevelsEndGivesTheResultAndALaterLevelStartsAfresh) {
 // is not listed.
 TEST(PlayReport, TheSummaryListsEveryLevelThatEnded) {
   PlayReport report;
-  report.Add(0, 0.0, "level", {{"number", 0LL}, {"name", std::string("Gentle start")}});
-  report.Add(10, 1.0, "links_lost", {{"owner", 1LL}, {"cause", std::string("blocker")}, {"size", 6LL}});
-  report.Add(20, 2.0, "finish", {{"owner", 1LL}});
+  report.Add(0, 0.0, LevelCreated{0, "Gentle start"});
+  report.Add(10, 1.0, Lost(Owner::Player_1, Cause::Blocker, 6));
+  report.Add(20, 2.0, game::FinishReached{Owner::Player_1});
   report.SetFinishLinks(6);
-  for (long long size : {5LL, 3LL}) {
-    report.Add(30, 3.0, "links_lost", {{"owner", 1LL}, {"cause", std::string("stair")}, {"size", size}});
-  }
-  report.Add(31, 3.0, "links_lost", {{"owner", 2LL}, {"cause", std::string("stair")}, {"size", 9LL}});
-  report.Add(40, 4.0, "level_end", {{"result", std::string("completed")}, {"links", 3LL}});
+  for (long long size : {5LL, 3LL}) report.Add(30, 3.0, Lost(Owner::Player_1, Cause::Stair, size));
+  report.Add(31, 3.0, Lost(Owner::Player_2, Cause::Stair, 9));
+  report.Add(40, 4.0, LevelEnded{true, 3});
   report.SetLastLevelStars(2);
   report.AddMemorySample(1, 30000);
-  report.Add(50, 5.0, "level", {{"number", 1LL}, {"name", std::string("S-curves")}});
-  report.Add(60, 6.0, "level_end", {{"result", std::string("failed")}, {"links", 0LL}});
-  report.Add(70, 7.0, "level", {{"number", 1LL}, {"name", std::string("S-curves")}});
+  report.Add(50, 5.0, LevelCreated{1, "S-curves"});
+  report.Add(60, 6.0, LevelEnded{false, 0});
+  report.Add(70, 7.0, LevelCreated{1, "S-curves"});
   EXPECT_EQ(report.levelsEnded(), 2u);
   const std::string summary = report.SummaryLine({80, 8.0, 0});
   const std::string listed =
@@ -150,6 +158,29 @@ TEST(PlayReport, TheSummaryListsEveryLevelThatEnded) {
   ASSERT_GE(summary.size(), listed.size());
   EXPECT_EQ(summary.substr(summary.size() - listed.size()), listed) << summary;
   EXPECT_NE(summary.find("\"result\":\"unfinished\""), std::string::npos) << "the last level is still running";
+}
+
+// Each loss carries its cause to its line in the words of the report, and
+// only the stair steps count as the level's stairs.
+TEST(PlayReport, EachLossSaysItsCause) {
+  const struct {
+    Cause cause;
+    const char* word;
+    int stairs;
+  } cases[] = {{Cause::Blocker, "blocker", 0}, {Cause::Stair, "stair", 1}, {Cause::Bullet, "bullet", 0},
+               {Cause::None, "", 0}};
+  for (const auto& c : cases) {
+    PlayReport report;
+    report.Add(0, 0.0, LevelCreated{0, "A"});
+    report.Add(5, 0.5, Links<game::LinksLost>(Owner::Player_1, c.cause, 3, 5, 4));
+    report.Add(9, 0.75, LevelEnded{true, 4});
+    const std::string text = report.Text({10, 1.0, 0});
+    EXPECT_NE(text.find("{\"frame\":5,\"time\":0.5000,\"type\":\"links_lost\",\"owner\":1,\"cause\":\"" +
+                        std::string(c.word) + "\",\"link\":3,\"count\":5,\"size\":4}\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"stairs\":" + std::to_string(c.stairs) + ","), std::string::npos) << text;
+  }
 }
 
 // A long run's events go to a file beside the report as they come; the report

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -173,7 +172,7 @@ TEST(HeadlessGame, WhatThePlayerWouldFeelHearAndSeeIsRecorded) {
   HeadlessGame game;
   Haptics::Current().Impact(HapticImpact::Light);
   Haptics::Current().Notify(HapticNotification::Error);
-  const AudioClip click = ClipSynth::Click();
+  const AudioClip click("click", std::vector<float>(662, 0.25f));
   Audio::Current().PlayOneShot(click, 0.5f);
   Analytics::Current().GameFinish(true, 30, "2", {{"stars", "3"}});
   Device::Current().OpenUrl("mailto:team@example.org");

@@ -75,8 +75,7 @@ class Bar : public game::LevelObject {
     game::Link* link = game::PlayerLinkOf(other);
     if (!link || cut) return;
     cut = true;
-    game::GameEvents::Cause cause("blocker");
-    link->linkContainer->LoseRestPartsFrom(*link);
+    link->linkContainer->LoseRestPartsFrom(*link, game::Cause::Blocker);
   }
   bool cut = false;
 };
@@ -116,7 +115,9 @@ class BotPlay : public ::testing::Test {
           bot->lookAhead = lookAhead;
         },
         assembly);
-    game::GameEvents::SetSink([this](std::string_view type, const game::GameEventFields& fields) { Note(type, fields); });
+    game::GameEvents::SetSink([this](const game::GameEvent& event) {
+      Note(game::GameEvents::TypeOf(event), game::GameEvents::FieldsOf(event));
+    });
   }
 
   // Steps until the level in play has ended, at most `seconds` of game time.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ std::shared_ptr<Material> Paint(const std::string& name, const Color& color) {
 }
 
 std::shared_ptr<Mesh> Share(Mesh mesh) { return std::make_shared<Mesh>(std::move(mesh)); }
+
+// A tone gliding from `fromHz` to `toHz` as it dies away, made with the
+// engine's synthesis pieces: the showcase's own sounds (the game has its own).
+std::shared_ptr<AudioClip> Blip(const char* name, double seconds, double fromHz, double toHz) {
+  std::vector<double> s(ClipSynth::Frames(seconds));
+  double phase = 0.0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / ClipSynth::kRate;
+    const double fade = std::exp(-t / (0.3 * seconds));
+    phase += 2.0 * std::numbers::pi * (toHz + (fromHz - toHz) * fade) / ClipSynth::kRate;
+    s[i] = fade * ClipSynth::Bell(phase);
+  }
+  ClipSynth::FadeEdges(s, 0.001, 0.2 * seconds);
+  return std::make_shared<AudioClip>(ClipSynth::Finish(name, s, 0.7));
+}
 
 GameObject& Drawn(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                   const Vector3& position, const Quaternion& rotation = IdentityRotation(),
@@ -264,7 +280,7 @@ void BuildSplash() {
   mask.SetSize(Vector2(kMaskDiameter));
   hole.transform().SetLocalScale(Vector3(0.0f));
   const float open = static_cast<float>(SplashOpenScale());
-  audio.clip = std::make_shared<AudioClip>(ClipSynth::Pop());
+  audio.clip = Blip("pop", 0.09, 900.0, 250.0);
   TweenScale(hole.transform(), Vector3(open), kSplashOpenSeconds)
       .SetEase(Ease::Linear)
       .SetDelay(kSplashDelay)
@@ -342,7 +358,7 @@ void BuildControls(RectTransform& root) {
   Button& button = buttonRect.gameObject().AddComponent<Button>();
   Label(buttonRect, "Button Text", "Tap", 56, TextAnchor::MiddleCenter);
   AudioSource& audio = buttonRect.gameObject().AddComponent<AudioSource>();
-  audio.clip = std::make_shared<AudioClip>(ClipSynth::Click());
+  audio.clip = Blip("click", 0.015, 3000.0, 3000.0);
   button.onClick.AddListener(Bind(audio, &AudioSource::Play));
 
   // A slider, left, above the joystick.

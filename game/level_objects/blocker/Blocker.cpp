@@ -1,6 +1,5 @@
 #include "game/level_objects/blocker/Blocker.h"
 
-#include "game/base/GameEvents.h"
 #include "game/level_objects/ObstacleContacts.h"
 
 namespace game {
@@ -11,10 +10,9 @@ void Blocker::OnTriggerEnter(engine::Collider& other) {
   LinkContainer& chain = *link->linkContainer;
   if (!RecordFirstTouch(affectedPlayers, *chain.player)) return;
   // The loss gives its own haptics, slow-down and death colour.
-  GameEvents::Cause cause("blocker");
   switch (removalType) {
-    case RemovalType::Single: chain.LosePartsAround(*link); break;
-    case RemovalType::Rest: chain.LoseRestPartsFrom(*link); break;
+    case RemovalType::Single: chain.LosePartsAround(*link, Cause::Blocker); break;
+    case RemovalType::Rest: chain.LoseRestPartsFrom(*link, Cause::Blocker); break;
     case RemovalType::None: break;
   }
 }

@@ -11,9 +11,7 @@ namespace game {
 void FinishCollider::OnTriggerEnter(engine::Collider& other) {
   Link* link = PlayerLinkOf(other);
   if (!link) return;
-  if (GameEvents::Listening()) {
-    GameEvents::Emit("finish", {{"owner", static_cast<long long>(link->linkContainer->player->owner)}});
-  }
+  GameEvents::Publish(FinishReached{link->linkContainer->player->owner});
   if (Level* level = LevelInPlay()) level->isSuccess = true;
   gameObject().SetActive(false);
 }

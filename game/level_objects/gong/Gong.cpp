@@ -41,15 +41,8 @@ void Gong::OnCollision(const engine::Collision& collision) {
   const engine::Ref<Player> ref(player);
   if (std::find(affectedPlayers.begin(), affectedPlayers.end(), ref) != affectedPlayers.end()) return;
   affectedPlayers.push_back(ref);
-  if (GameEvents::Listening()) {
-    GameEvents::Emit("gong_struck", {{"owner", static_cast<long long>(player->owner)},
-                                     {"link", static_cast<long long>(link->order)},
-                                     {"count", static_cast<long long>(Bonus())}});
-  }
-  {
-    GameEvents::Cause cause("gong");
-    chain->AddPartLoop(Bonus());
-  }
+  GameEvents::Publish(GongStruck{player->owner, link->order, Bonus()});
+  chain->AddPartLoop(Bonus(), Cause::Gong);
   engine::Rigidbody* part = rb.Get();
   if (!part) return;
   Knock(*part, collision);

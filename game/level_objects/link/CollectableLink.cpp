@@ -1,7 +1,6 @@
 #include "game/level_objects/link/CollectableLink.h"
 
 #include "engine/core/GameObject.h"
-#include "game/base/GameEvents.h"
 #include "game/level_objects/ObstacleContacts.h"
 
 namespace game {
@@ -12,10 +11,7 @@ void CollectableLink::OnTriggerEnter(engine::Collider& other) {
   Link* link = LinkOf(other);
   LinkContainer* chain = link ? link->linkContainer.Get() : nullptr;
   if (!chain) return;
-  {
-    GameEvents::Cause cause("pickup");
-    chain->AddPart(count);
-  }
+  chain->AddPart(count, Cause::Pickup);
   isUsed = true;
   gameObject().SetActive(false);
 }

@@ -5,7 +5,6 @@
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"
 #include "game/base/Container.h"
-#include "game/base/GameEvents.h"
 #include "game/level_objects/road/RoadPart.h"
 
 namespace game {
@@ -37,8 +36,7 @@ void Stair::OnTriggerEnter(engine::Collider& other) {
   affectedPlayers.push_back(player);
   Link* stop = StopLink(chain, transform().position().y);
   if (!stop || stop->order == 0) return;
-  GameEvents::Cause cause("stair");
-  chain.LosePartsBelow(*stop, false);
+  chain.LosePartsBelow(*stop, false, Cause::Stair);
 }
 
 }  // namespace game

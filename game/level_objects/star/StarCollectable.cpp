@@ -17,10 +17,7 @@ void StarCollectable::OnTriggerEnter(engine::Collider& other) {
   M_Star* stars = M_Star::I();
   if (stars) ++stars->currentLevelStarCount;
   canTrigger = false;
-  if (GameEvents::Listening()) {
-    GameEvents::Emit("star_taken", {{"owner", static_cast<long long>(link->linkContainer->player->owner)},
-                                    {"stars", static_cast<long long>(stars ? stars->currentLevelStarCount : 0)}});
-  }
+  GameEvents::Publish(StarTaken{link->linkContainer->player->owner, stars ? stars->currentLevelStarCount : 0});
   EndGame();
 }
 

@@ -8,7 +8,6 @@
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/base/GameEvents.h"
 
 namespace game {
 
@@ -68,8 +67,7 @@ void Bullet::Cut(const Hit& hit) {
   if (!chain || chain->player.Get() != player) return;
   if (!link->gameObject().activeInHierarchy() || link->order >= chain->size) return;
   affectedPlayers.emplace_back(player);
-  GameEvents::Cause cause("bullet");
-  chain->LoseRestPartsFrom(*link);
+  chain->LoseRestPartsFrom(*link, Cause::Bullet);
 }
 
 }  // namespace game

@@ -29,7 +29,6 @@
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
-#include "game/base/GameEvents.h"
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
 #include "game/base/PrefKeys.h"
@@ -128,8 +127,7 @@ class LoopTest : public ::testing::Test {
   // not), then the last links taken by a stair.
   void EndLevel(bool reachedFinish) {
     Level()->isSuccess = reachedFinish;
-    game::GameEvents::Cause cause("stair");
-    Chain().LoseRestPartsFrom(*Chain().links[0]);
+    Chain().LoseRestPartsFrom(*Chain().links[0], game::Cause::Stair);
   }
 
   test_support::HeadlessGame game;

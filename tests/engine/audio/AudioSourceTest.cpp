@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "tests/support/HeadlessGame.h"
@@ -12,7 +13,7 @@ TEST(AudioSource, OneShotsOverlapAndSilentSourcesPlayNothing) {
   test_support::HeadlessGame game;  // its audio output is the silent one that records
   const SilentAudioOutput& output = *game.assembly().recordedAudio();
   AudioSource& source = GameObject::Create("speaker").AddComponent<AudioSource>();
-  const AudioClip click = ClipSynth::Click();
+  const AudioClip click("click", std::vector<float>(662, 0.25f));
   source.volume = 0.5f;
   source.PlayOneShot(click);
   source.PlayOneShot(click, 0.5f);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,17 @@ namespace {
 AudioClip LongClip() { return AudioClip("long", std::vector<float>(44100 * 10, 0.1f)); }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Sounds made with the synthesis pieces: a burst of noise and a bell tone.
+std::vector<AudioClip> SynthesisedClips() {
+  std::vector<double> noise(ClipSynth::Frames(0.1)), tone(ClipSynth::Frames(0.2));
+  ClipSynth::Noise source(0x1B873593u);
+  for (double& s : noise) s = source.Next();
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = ClipSynth::Bell(0.06 * static_cast<double>(i));
+  ClipSynth::FadeEdges(noise, 0.001, 0.01);
+  ClipSynth::FadeEdges(tone, 0.001, 0.01);
+  return {ClipSynth::Finish("noise", noise, 0.6), ClipSynth::Finish("tone", tone, 0.7)};
+}
 
 class MixerAudioOutputTest : public ::testing::Test {
  protected:
@@ -65,7 +77,7 @@ TEST_F(MixerAudioOutputTest, PlaysStereoInt16AndSynthesisedClips) {
   ASSERT_TRUE(out.IsOpen());
   std::vector<std::int16_t> pcm(44100 * 2 * 10, 1000);
   EXPECT_TRUE(out.PlayOneShot(AudioClip::FromInt16("stereo", pcm, 2)));
-  for (std::string_view name : ClipSynth::Names()) EXPECT_TRUE(out.PlayOneShot(ClipSynth::ByName(name))) << name;
+  for (const AudioClip& clip : SynthesisedClips()) EXPECT_TRUE(out.PlayOneShot(clip)) << clip.Name();
   EXPECT_GE(out.ChannelsPlaying(), 1);
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/base/GameEvents.h"
 #include "game/menus/M_Audio.h"
 #include "tests/game/chain/ChainFixture.h"
 
@@ -52,16 +51,10 @@ TEST_F(ChainSoundsTest, APickUpPopsAndACutSnipsOnlyWhileSoundIsOn) {
     AddAudio();
     game.assembly().recordedAudio()->Clear();
     c.AddPart(1);
-    {
-      const GameEvents::Cause cause("blocker");
-      c.LosePartsAround(*c.links[6]);
-    }
+    c.LosePartsAround(*c.links[6], Cause::Blocker);
     Frames(60);
     // The stairs at the road's end take links quietly.
-    {
-      const GameEvents::Cause cause("stair");
-      c.LosePartsBelow(*c.links[1], false);
-    }
+    c.LosePartsBelow(*c.links[1], false, Cause::Stair);
     Frames(2);
     // A falling piece that grows is no pick-up of the player's.
     ASSERT_FALSE(Pieces().empty());

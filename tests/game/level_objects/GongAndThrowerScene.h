@@ -39,8 +39,8 @@ struct RecordedEvent {
 class GongAndThrowerScene : public GameScene {
  protected:
   GongAndThrowerScene() {
-    GameEvents::SetSink([this](std::string_view type, const GameEventFields& fields) {
-      events.push_back({std::string(type), fields, engine.time().time});
+    GameEvents::SetSink([this](const GameEvent& event) {
+      events.push_back({std::string(GameEvents::TypeOf(event)), GameEvents::FieldsOf(event), engine.time().time});
     });
   }
   ~GongAndThrowerScene() override { GameEvents::SetSink({}); }

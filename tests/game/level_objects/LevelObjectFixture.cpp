@@ -50,8 +50,8 @@ LevelObjectTest::LevelObjectTest() {
   for (Type t : {Type::Blocker, Type::BlockerHolder, Type::CollectableLink}) registry->dictionary.push_back({t, {}, nullptr});
   MakeContainer<BlockerHolderContainer>(Type::BlockerHolder, level->transform());
   MakeContainer<CollectableLinkContainer>(Type::CollectableLink, level->transform());
-  GameEvents::SetSink([this](std::string_view type, const GameEventFields& fields) {
-    events.push_back({std::string(type), fields});
+  GameEvents::SetSink([this](const GameEvent& event) {
+    events.push_back({std::string(GameEvents::TypeOf(event)), GameEvents::FieldsOf(event)});
   });
 }
 

@@ -105,7 +105,7 @@ TEST_F(Settings, WithSoundOffNothingPlays) {
   audio().ButtonClick();
   for (std::string_view cue : M_Audio::CueNames()) audio().PlayCue(cue);
   menu().ChooseScene(0, 4, 6, -1, -1);
-  GameEvents::Emit("level_end", {{"result", std::string("completed")}, {"links", 3LL}});
+  GameEvents::Publish(LevelEnded{true, 3});
   EXPECT_TRUE(sounds().empty()) << testing::PrintToString(SoundNames());
 }
 
@@ -125,7 +125,7 @@ TEST_F(Settings, EveryCuePlaysItsOwnSynthesisedClip) {
   Load();
   game->log().Clear();
   for (std::string_view cue : M_Audio::CueNames()) audio().PlayCue(cue);
-  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "cut", "coin", "whoosh", "chime", "fail"}));
+  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "cut", "enemy_cut", "coin", "whoosh", "chime", "fail"}));
   EXPECT_TRUE(game->logLines().empty()) << testing::PrintToString(game->logLines());
 }
 
@@ -133,35 +133,48 @@ TEST_F(Settings, EveryCuePlaysItsOwnSynthesisedClip) {
 TEST_F(Settings, TheGamesEventsPlayTheirCues) {
   struct Case {
     const char* what;
-    std::string type;
-    GameEventFields fields;
+    GameEvent event;
     Names heard;
+    float volume = 1.0f;
   };
-  auto change = [](long long owner, std::string cause, long long count) {
-    return GameEventFields{{"owner", owner}, {"cause", std::move(cause)}, {"link", 3LL}, {"count", count}, {"size", 5LL}};
+  auto gained = [](Owner owner, Cause cause, long long count) {
+    LinksGained e;
+    e.owner = owner, e.cause = cause, e.link = 3, e.count = count, e.size = 5;
+    return e;
+  };
+  auto lost = [](Owner owner, Cause cause, long long count) {
+    LinksLost e;
+    e.owner = owner, e.cause = cause, e.link = 3, e.count = count, e.size = 5;
+    return e;
   };
   const std::vector<Case> cases{
-      {"the player gains a link", "links_gained", change(1, "", 1), {"pop"}},
-      {"at full size nothing is gained", "links_gained", change(1, "", 0), {}},
-      {"a falling piece grows", "links_gained", change(0, "", 1), {}},
-      {"the enemy grows", "links_gained", change(2, "", 1), {}},
-      {"a blocker cuts", "links_lost", change(1, "blocker", 5), {"cut"}},
-      {"a bullet cuts", "links_lost", change(1, "bullet", 3), {"cut"}},
-      {"a cut of no named cause", "links_lost", change(1, "", 2), {"cut"}},
-      {"a stair takes links", "links_lost", change(1, "stair", 2), {}},
-      {"the enemy is cut", "links_lost", change(2, "blocker", 2), {}},
-      {"completed", "level_end", {{"result", std::string("completed")}, {"links", 4LL}}, {"chime"}},
-      {"failed", "level_end", {{"result", std::string("failed")}, {"links", 0LL}}, {"fail"}},
-      {"the finish line", "finish", {{"owner", 1LL}}, {}},
-      {"a progression", "progression", {{"state", std::string("LevelEnd")}}, {}},
+      {"the player gains a link", gained(Owner::Player_1, Cause::None, 1), {"pop"}},
+      {"at full size nothing is gained", gained(Owner::Player_1, Cause::None, 0), {}},
+      {"a falling piece grows", gained(Owner::None, Cause::None, 1), {}},
+      {"the enemy grows", gained(Owner::Player_2, Cause::None, 1), {}},
+      {"a blocker cuts", lost(Owner::Player_1, Cause::Blocker, 5), {"cut"}},
+      {"a bullet cuts", lost(Owner::Player_1, Cause::Bullet, 3), {"cut"}},
+      {"a cut of no named cause", lost(Owner::Player_1, Cause::None, 2), {"cut"}},
+      {"a stair takes links", lost(Owner::Player_1, Cause::Stair, 2), {}},
+      // The enemy's cuts are heard, lower and at half the volume; its stairs are quiet too.
+      {"the enemy is cut", lost(Owner::Player_2, Cause::Blocker, 2), {"enemy_cut"}, 0.5f},
+      {"a bullet cuts the enemy", lost(Owner::Player_2, Cause::Bullet, 2), {"enemy_cut"}, 0.5f},
+      {"a stair takes the enemy's links", lost(Owner::Player_2, Cause::Stair, 2), {}},
+      {"completed", LevelEnded{true, 4}, {"chime"}},
+      {"failed", LevelEnded{false, 0}, {"fail"}},
+      {"the finish line", FinishReached{Owner::Player_1}, {}},
+      {"a progression", ProgressionEntered{Level::Progression::LevelEnd}, {}},
+      {"a star", StarTaken{Owner::Player_1, 2}, {}},
+      {"the gong", GongStruck{Owner::Player_1, 4, 3}, {}},
   };
   Load();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game->Step();  // a cue plays at most once a frame: each event in a frame of its own
     game->assembly().recordedAudio()->Clear();
-    GameEvents::Emit(c.type, c.fields);
+    GameEvents::Publish(c.event);
     EXPECT_EQ(SoundNames(), c.heard);
+    for (const auto& played : sounds()) EXPECT_FLOAT_EQ(played.volume, c.volume) << played.name;
   }
 }
 
@@ -201,26 +214,101 @@ TEST_F(Settings, AMenuWithoutSoundStaysQuiet) {
   EXPECT_TRUE(game->logLines().empty()) << testing::PrintToString(game->logLines());
 }
 
+// The subscriptions' tests tell their events apart by a level's name.
+GameEvent Named(std::string name) { return LevelCreated{0, std::move(name)}; }
+std::string NameOf(const GameEvent& event) { return std::get<LevelCreated>(event).name; }
+
 TEST(GameEventsSubscription, HearsEveryEventAfterTheSinkUntilItGoes) {
   std::vector<std::string> heard;
-  GameEvents::SetSink([&](std::string_view type, const GameEventFields&) { heard.push_back("sink " + std::string(type)); });
+  GameEvents::SetSink([&](const GameEvent& e) { heard.push_back("sink " + NameOf(e)); });
   {
-    GameEvents::Subscription first =
-        GameEvents::Subscribe([&](std::string_view type, const GameEventFields&) { heard.push_back("first " + std::string(type)); });
+    GameEvents::Subscription first = GameEvents::Subscribe([&](const GameEvent& e) { heard.push_back("first " + NameOf(e)); });
     GameEvents::Subscription moved = std::move(first);
-    GameEvents::Emit("a", {});
+    GameEvents::Publish(Named("a"));
   }
-  GameEvents::Emit("b", {});
+  GameEvents::Publish(Named("b"));
   GameEvents::SetSink({});
   EXPECT_FALSE(GameEvents::Listening());
   {
-    const GameEvents::Subscription only =
-        GameEvents::Subscribe([&](std::string_view type, const GameEventFields&) { heard.push_back("only " + std::string(type)); });
+    const GameEvents::Subscription only = GameEvents::Subscribe([&](const GameEvent& e) { heard.push_back("only " + NameOf(e)); });
     EXPECT_TRUE(GameEvents::Listening());
-    GameEvents::Emit("c", {});
+    GameEvents::Publish(Named("c"));
   }
   EXPECT_FALSE(GameEvents::Listening());
   EXPECT_EQ(heard, (std::vector<std::string>{"sink a", "first a", "sink b", "only c"}));
+}
+
+// A listener that subscribes another, ends a third's subscription and then
+// its own, all while it hears one event: the new one hears from the next
+// event on, the ended ones hear no more, not even the rest of this one.
+TEST(GameEventsSubscription, SubscribingAndUnsubscribingWhileAnEventIsDeliveredAreSafe) {
+  std::vector<std::string> heard;
+  std::optional<GameEvents::Subscription> changer, third, added;
+  changer = GameEvents::Subscribe([&](const GameEvent& e) {
+    heard.push_back("changer " + NameOf(e));
+    if (added) return;
+    added = GameEvents::Subscribe([&](const GameEvent& next) { heard.push_back("added " + NameOf(next)); });
+    third.reset();
+    changer.reset();  // its own, while it runs
+  });
+  third = GameEvents::Subscribe([&](const GameEvent& e) { heard.push_back("third " + NameOf(e)); });
+  GameEvents::Publish(Named("a"));
+  GameEvents::Publish(Named("b"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"changer a", "added b"}));
+  added.reset();
+  EXPECT_FALSE(GameEvents::Listening());
+}
+
+// A listener may publish while it hears (a sound that sets off another), and
+// the sink may be replaced while it runs: each event reaches everyone once.
+TEST(GameEventsSubscription, AnEventPublishedWhileOneIsDeliveredIsHeardByAll) {
+  std::vector<std::string> heard;
+  GameEvents::SetSink([&](const GameEvent& e) {
+    heard.push_back("sink " + NameOf(e));
+    if (NameOf(e) == "b") GameEvents::SetSink([&](const GameEvent& later) { heard.push_back("new sink " + NameOf(later)); });
+  });
+  const GameEvents::Subscription echo = GameEvents::Subscribe([&](const GameEvent& e) {
+    heard.push_back("echo " + NameOf(e));
+    if (NameOf(e) == "a") GameEvents::Publish(Named("b"));
+  });
+  const GameEvents::Subscription last = GameEvents::Subscribe([&](const GameEvent& e) { heard.push_back("last " + NameOf(e)); });
+  GameEvents::Publish(Named("a"));
+  GameEvents::Publish(Named("c"));
+  GameEvents::SetSink({});
+  EXPECT_EQ(heard, (std::vector<std::string>{"sink a", "echo a", "sink b", "echo b", "last b", "last a", "new sink c",
+                                             "echo c", "last c"}));
+}
+
+// The run report reads each event in words, in one order.
+TEST(GameEventsInWords, EachEventNamesItselfAndItsFieldsInOrder) {
+  LinksLost cut;
+  cut.owner = Owner::Player_2, cut.cause = Cause::Bullet, cut.link = 4, cut.count = 6, cut.size = 4;
+  struct Case {
+    GameEvent event;
+    std::string words;
+  };
+  const Case cases[] = {
+      {LevelCreated{3, "Hills"}, "level number=3 name=Hills"},
+      {ProgressionEntered{Level::Progression::LevelStart_Stage_1}, "progression state=LevelStart_Stage_1"},
+      {cut, "links_lost owner=2 cause=bullet link=4 count=6 size=4"},
+      {LinksGained{}, "links_gained owner=0 cause= link=-1 count=0 size=0"},
+      {StarTaken{Owner::Player_1, 2}, "star_taken owner=1 stars=2"},
+      {GongStruck{Owner::Player_1, 7, 5}, "gong_struck owner=1 link=7 count=5"},
+      {FinishReached{Owner::Player_2}, "finish owner=2"},
+      {LevelEnded{true, 9}, "level_end result=completed links=9"},
+      {LevelEnded{false, 0}, "level_end result=failed links=0"},
+  };
+  for (const Case& c : cases) {
+    std::string words(GameEvents::TypeOf(c.event));
+    for (const GameEventField& f : GameEvents::FieldsOf(c.event)) {
+      words += " " + f.key + "=";
+      if (const long long* n = std::get_if<long long>(&f.value)) words += std::to_string(*n);
+      if (const std::string* s = std::get_if<std::string>(&f.value)) words += *s;
+    }
+    EXPECT_EQ(words, c.words);
+  }
+  EXPECT_EQ(GameEvents::OwnerOf(cut), Owner::Player_2);
+  EXPECT_EQ(GameEvents::OwnerOf(LevelEnded{true, 1}), Owner::None);
 }
 
 }  // namespace
