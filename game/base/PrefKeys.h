@@ -23,6 +23,8 @@ inline const PrefKey<int> kTotalGold{"TotalGold", 0, "gold collected"};
 // Settings: switches, on only when the value is exactly 1 (IsOn).
 inline const PrefKey<int> kAudio{"AUDIO", 1, "sound on (1) or off"};
 inline const PrefKey<int> kHaptic{"HAPTIC", 1, "vibration on (1) or off"};
+// Shakes, flashes and slow-downs left out (1) or played (anything else).
+inline const PrefKey<int> kReducedMotion{"REDUCED_MOTION", 0, "motion effects left out (1) or played"};
 
 // The level of one upgrade: its key is the upgrade type's name followed by
 // "UpgradeLevel" ("OfflineEarning" is stored as "OfflineEarningUpgradeLevel").
