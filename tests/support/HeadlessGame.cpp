@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
@@ -48,6 +49,13 @@ HeadlessGame::HeadlessGame(SceneBuilder build, const engine::AssemblySettings& s
 }
 
 void HeadlessGame::Step(int frames) { m_assembly.RunFrames(frames); }
+
+void HeadlessGame::StepWithoutDrawing(int frames) {
+  engine::RenderSystem* render = m_assembly.render();
+  if (render != nullptr) engine().RemoveSystem(*render);
+  m_assembly.RunFrames(frames);
+  if (render != nullptr) engine().AddSystem(*render);  // the assembly's last system
+}
 
 int HeadlessGame::AdvanceSeconds(double seconds) {
   if (!(engine().time().timeScale > 0.0f)) {

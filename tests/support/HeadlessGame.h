@@ -56,6 +56,10 @@ class HeadlessGame {
   // --- Time ---
   // Whole frames at the assembly's frame time.
   void Step(int frames = 1);
+  // Whole frames as Step runs them, but nothing drawn: the render system sits
+  // them out and joins again, last as it was. For tests that look only at a
+  // later frame's pixels; drawing changes nothing else of the game.
+  void StepWithoutDrawing(int frames);
   // Whole frames until at least `seconds` more of game time (scaled by
   // timeScale) have passed; returns how many. Fails the test, stepping
   // nothing, while time stands still (timeScale 0).

@@ -34,9 +34,10 @@ engine::Image DrawGameFrame(int frame, engine::GraphicsApi api) {
   test_support::HeadlessGame game([scene] { BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
   // The level waits behind the main menu (shown at frame 20): play is pressed at frame 30.
-  game.Step(kPlayFrame - 1);
+  // Only the compared frame is drawn.
+  game.StepWithoutDrawing(kPlayFrame - 1);
   EXPECT_TRUE(game.Click("PlayButton"));
-  game.Step(frame - 1 - kPlayFrame);
+  game.StepWithoutDrawing(frame - 1 - kPlayFrame);
   render.CaptureNextFrame();
   game.Step();
   return render.CapturedFrame();

@@ -146,9 +146,9 @@ TEST_P(ScreensGolden, TheScreenMatchesItsReferencePicture) {
   GameInterface ui;
   test_support::HeadlessGame game([scene, &ui] { ui = BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
-  game.Step(kStartFrame - 1);
+  game.StepWithoutDrawing(kStartFrame - 1);  // only the compared frame is drawn
   screen.arrange(ui);
-  game.Step();
+  game.StepWithoutDrawing(1);
   render.CaptureNextFrame();
   game.Step();
   const engine::Image actual = render.CapturedFrame();

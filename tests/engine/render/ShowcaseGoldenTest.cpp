@@ -39,7 +39,7 @@ Image DrawShowcaseFrame(int frame, GraphicsApi api = DefaultGraphicsApi()) {
       << "no offscreen " << GraphicsApiName(api) << " context";
   test_support::HeadlessGame game(showcase::SceneBuilder(), showcase::RunSettings(&device));
   RenderSystem& render = *game.assembly().render();
-  game.Step(frame - 1);
+  game.StepWithoutDrawing(frame - 1);  // only the compared frame is drawn
   render.CaptureNextFrame();
   game.Step();
   return render.CapturedFrame();
