@@ -50,11 +50,15 @@ HeadlessGame::HeadlessGame(SceneBuilder build, const engine::AssemblySettings& s
 
 void HeadlessGame::Step(int frames) { m_assembly.RunFrames(frames); }
 
-void HeadlessGame::StepWithoutDrawing(int frames) {
+void HeadlessGame::SetDrawing(bool on) {
   engine::RenderSystem* render = m_assembly.render();
-  if (render != nullptr) engine().RemoveSystem(*render);
-  m_assembly.RunFrames(frames);
-  if (render != nullptr) engine().AddSystem(*render);  // the assembly's last system
+  if (render == nullptr || on == m_drawing) return;
+  m_drawing = on;
+  if (on) {
+    engine().AddSystem(*render);  // the assembly's last system
+  } else {
+    engine().RemoveSystem(*render);
+  }
 }
 
 int HeadlessGame::AdvanceSeconds(double seconds) {
