@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
@@ -48,6 +49,17 @@ HeadlessGame::HeadlessGame(SceneBuilder build, const engine::AssemblySettings& s
 }
 
 void HeadlessGame::Step(int frames) { m_assembly.RunFrames(frames); }
+
+void HeadlessGame::SetDrawing(bool on) {
+  engine::RenderSystem* render = m_assembly.render();
+  if (render == nullptr || on == m_drawing) return;
+  m_drawing = on;
+  if (on) {
+    engine().AddSystem(*render);  // the assembly's last system
+  } else {
+    engine().RemoveSystem(*render);
+  }
+}
 
 int HeadlessGame::AdvanceSeconds(double seconds) {
   if (!(engine().time().timeScale > 0.0f)) {

@@ -56,6 +56,11 @@ class HeadlessGame {
   // --- Time ---
   // Whole frames at the assembly's frame time.
   void Step(int frames = 1);
+  // Off: the frames that follow (stepped by any action) draw nothing, the
+  // render system sitting them out; on again, it joins last, as it was. For
+  // tests that look only at a later frame's pixels: drawing changes nothing
+  // else of the game.
+  void SetDrawing(bool on);
   // Whole frames until at least `seconds` more of game time (scaled by
   // timeScale) have passed; returns how many. Fails the test, stepping
   // nothing, while time stands still (timeScale 0).
@@ -108,6 +113,7 @@ class HeadlessGame {
   engine::LogCapture m_log;  // before the assembly, so it hears everything the run says
   engine::EngineAssembly m_assembly;
   std::set<int> m_fingersDown;
+  bool m_drawing = true;
   // The joystick a finger holds, that finger and where it is.
   engine::Ref<engine::Joystick> m_joystick;
   int m_joystickFinger = -1;

@@ -1,7 +1,7 @@
 // The bot of --autoplay in the shipped game on the headless harness, at the
 // game's own 120 frames per second: its model of the chain against the real
 // chain, every shipped level played to the end with three seeds (and the
-// campaign's difficulty read from those runs), a bar at head height that
+// campaign's difficulty read from what those runs kept), a bar at head height that
 // it bends under where the upright controller alone loses links, and the
 // buttons it presses to go on.
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -336,11 +338,76 @@ LevelFigures PlayLevel(const fs::path& file) {
   return figures;
 }
 
+// A level's case as GoogleTest names it: Level_ and the file's stem, all but letters and digits as _.
+std::string LevelCaseName(const fs::path& file) {
+  std::string name;
+  for (char ch : file.stem().string()) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return "Level_" + name;
+}
+
+// Each level's case keeps its figures in a file of its own, one line per
+// seed ("seed links-at-the-finish result"), and the campaign's trend reads
+// them all instead of playing every level again. CTest runs the level cases
+// first (the trend test requires them as a fixture).
+const fs::path kRunsFolder = SWAYSTACK_BOT_RUNS_DIR;
+
+fs::path RunsFile(const fs::path& level) { return kRunsFolder / (level.stem().string() + ".txt"); }
+
+void KeepFigures(const fs::path& level, const LevelFigures& figures) {
+  std::error_code error;
+  fs::create_directories(kRunsFolder, error);  // the level cases run side by side: one may make it first
+  std::ofstream out(RunsFile(level), std::ios::trunc);
+  for (std::size_t i = 0; i < figures.runs.size(); ++i) {
+    const Played& p = figures.runs[i];
+    out << kSeeds[i] << ' ' << p.finishLinks << ' ' << (p.result.empty() ? "-" : p.result) << '\n';
+  }
+  out.close();
+  EXPECT_TRUE(out) << "could not write " << RunsFile(level);
+}
+
+// What a level's case kept; none, with a failure that says why, when its file
+// is missing, older than the level file or this test, or not one line per seed.
+std::optional<LevelFigures> KeptFigures(const fs::path& level) {
+  const fs::path file = RunsFile(level);
+  const std::string why = "; its case Files/ShippedLevel.TheBotCompletesItWithLinksToSpare/" + LevelCaseName(level) +
+                          " (every level's case runs before this test under CTest) writes it";
+  std::error_code error;
+  const fs::file_time_type kept = fs::last_write_time(file, error);
+  if (error) {
+    ADD_FAILURE() << file.string() << ": no figures of " << level.filename().string() << why;
+    return std::nullopt;
+  }
+  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+  for (const fs::path& newer : {level, binary}) {
+    const fs::file_time_type changed = fs::last_write_time(newer, error);
+    if (!error && changed > kept) {
+      ADD_FAILURE() << file.string() << ": older than " << newer.string() << why << " afresh";
+      return std::nullopt;
+    }
+  }
+  LevelFigures figures;
+  figures.name = level.filename().string();
+  std::ifstream in(file);
+  std::uint64_t seed = 0;
+  Played p;
+  while (in >> seed >> p.finishLinks >> p.result) {
+    if (figures.runs.size() >= std::size(kSeeds) || seed != kSeeds[figures.runs.size()]) break;
+    figures.runs.push_back(p);
+  }
+  if (figures.runs.size() != std::size(kSeeds) || !in.eof()) {
+    ADD_FAILURE() << file.string() << ": not one line \"seed links result\" for each of the " << std::size(kSeeds)
+                  << " seeds in turn" << why;
+    return std::nullopt;
+  }
+  return figures;
+}
+
 class ShippedLevel : public ::testing::TestWithParam<fs::path> {};
 
 // With every seed the bot reaches the finish with links to spare and climbs the stairs.
 TEST_P(ShippedLevel, TheBotCompletesItWithLinksToSpare) {
   const LevelFigures figures = PlayLevel(GetParam());
+  KeepFigures(GetParam(), figures);
   ASSERT_EQ(figures.runs.size(), std::size(kSeeds));
   for (std::size_t i = 0; i < figures.runs.size(); ++i) {
     const Played& p = figures.runs[i];
@@ -354,21 +421,22 @@ TEST_P(ShippedLevel, TheBotCompletesItWithLinksToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<fs::path>& c) {
-                           std::string name;
-                           for (char ch : c.param.stem().string()) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return "Level_" + name;
-                         });
+                         [](const ::testing::TestParamInfo<fs::path>& c) { return LevelCaseName(c.param); });
 
 TEST(ShippedLevels, ThereAreTwelveAtLeast) { EXPECT_GE(ShippedLevels().size(), 12u); }
 
 // The campaign gets harder: averaged over the seeds, the bot brings fewer
-// links to the finish in the last third of the levels than in the first.
+// links to the finish in the last third of the levels than in the first
+// (the figures the level cases above kept).
 TEST(ShippedLevels, TheLinksLeftAtTheFinishFallFromTheFirstThirdToTheLast) {
   const std::vector<fs::path> files = ShippedLevels();
   ASSERT_GE(files.size(), 3u);
   std::vector<double> means;
-  for (const fs::path& file : files) means.push_back(PlayLevel(file).MeanFinishLinks());
+  for (const fs::path& file : files) {
+    const std::optional<LevelFigures> figures = KeptFigures(file);
+    ASSERT_TRUE(figures) << "the trend needs every level's figures";
+    means.push_back(figures->MeanFinishLinks());
+  }
   const std::size_t third = means.size() / 3;
   double first = 0, last = 0;
   for (std::size_t i = 0; i < third; ++i) {

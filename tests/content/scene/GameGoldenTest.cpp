@@ -34,9 +34,11 @@ engine::Image DrawGameFrame(int frame, engine::GraphicsApi api) {
   test_support::HeadlessGame game([scene] { BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
   // The level waits behind the main menu (shown at frame 20): play is pressed at frame 30.
+  game.SetDrawing(false);  // only the compared frame is drawn
   game.Step(kPlayFrame - 1);
   EXPECT_TRUE(game.Click("PlayButton"));
   game.Step(frame - 1 - kPlayFrame);
+  game.SetDrawing(true);
   render.CaptureNextFrame();
   game.Step();
   return render.CapturedFrame();

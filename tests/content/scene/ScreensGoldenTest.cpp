@@ -146,9 +146,11 @@ TEST_P(ScreensGolden, TheScreenMatchesItsReferencePicture) {
   GameInterface ui;
   test_support::HeadlessGame game([scene, &ui] { ui = BuildGameScene(scene); }, settings);
   engine::RenderSystem& render = *game.assembly().render();
+  game.SetDrawing(false);  // only the compared frame is drawn
   game.Step(kStartFrame - 1);
   screen.arrange(ui);
   game.Step();
+  game.SetDrawing(true);
   render.CaptureNextFrame();
   game.Step();
   const engine::Image actual = render.CapturedFrame();

@@ -39,7 +39,9 @@ Image DrawShowcaseFrame(int frame, GraphicsApi api = DefaultGraphicsApi()) {
       << "no offscreen " << GraphicsApiName(api) << " context";
   test_support::HeadlessGame game(showcase::SceneBuilder(), showcase::RunSettings(&device));
   RenderSystem& render = *game.assembly().render();
+  game.SetDrawing(false);  // only the compared frame is drawn
   game.Step(frame - 1);
+  game.SetDrawing(true);
   render.CaptureNextFrame();
   game.Step();
   return render.CapturedFrame();
