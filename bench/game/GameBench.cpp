@@ -5,8 +5,9 @@
 //    a cut (or the level's end) are left out of its time and reported apart
 //    (cut_frames, cut_frame_us, cut_frame_max_us); bot_us is the bot's own
 //    share of a measured frame, already taken out of its time.
-//  - BM_CutFrame: one frame that holds a cut of a 25-link chain and the
-//    physics step that takes the falling piece in, measured alone.
+//  - BM_CutFrame: one frame that holds a cut of a 25-link chain, and the
+//    frame of the next physics step (which takes the falling piece in), each
+//    measured alone.
 //  - BM_LevelFrames: every frame of the busiest level's play, from its start
 //    to its end, cuts and stairs included, the bot's time taken out: p50, p99
 //    and max as counters (µs).
@@ -124,17 +125,27 @@ BENCHMARK(BM_GameFrame)
 
 enum class CutKind { Around, Rest, Below };
 
-// Cuts the player's chain in its next FixedUpdate, as a blocker (Around: the
-// struck link and two on each side), a bullet (Rest: the struck link and
-// all above) or a stair (Below: the base) would in a contact of that step.
+// Cuts the player's chain at the end of a frame that took a physics step,
+// as a blocker (Around: the struck link and two on each side), a bullet
+// (Rest: the struck link and all above) or a stair (Below: the base) would
+// in that step's contacts; the piece goes into the physics world at the next
+// step, two or three frames later.
 class Cutter : public engine::Component {
  public:
   CutKind kind = CutKind::Around;
   bool armed = false;
-  int lost = 0;  // links the last cut took
+  bool cut = false;      // in this frame
+  bool stepped = false;       // a physics step since the last LateUpdate
+  bool frameStepped = false;  // the last frame took one
+  int lost = 0;          // links the last cut took
 
-  void FixedUpdate() override {
-    if (!armed) return;
+  void FixedUpdate() override { stepped = true; }
+  void Update() override { cut = false; }
+  void LateUpdate() override {
+    frameStepped = stepped;
+    stepped = false;
+    const bool now = armed && frameStepped;
+    if (!now) return;
     armed = false;
     game::LinkContainer* chain = bench_game::PlayerChain();
     if (!chain) return;
@@ -146,6 +157,7 @@ class Cutter : public engine::Component {
       case CutKind::Below: chain->LosePartsBelow(link(1), false); break;
     }
     lost = before - chain->size;
+    cut = true;
   }
 };
 
@@ -153,8 +165,11 @@ constexpr int kCutLinks = 25;
 constexpr int kCutsPerBuild = 6;      // a stair's cut destroys a base link each time
 constexpr int kCutSettleFrames = 60;  // between cuts: the piece falls, the chain grows back
 
+// frame 0: the frame that holds the cut; frame 1: the frame of the next
+// physics step, which takes the piece in.
 void BM_CutFrame(benchmark::State& state) {
   const auto kind = static_cast<CutKind>(state.range(0));
+  const bool nextStep = state.range(1) != 0;
   AutoplayedGame game(kCutLinks, &bench_game::BusiestLevel(), false);
   Cutter* cutter = nullptr;
   int cutsLeft = 0;
@@ -172,16 +187,21 @@ void BM_CutFrame(benchmark::State& state) {
       cutsLeft = kCutsPerBuild;
     }
     cutter->armed = true;
-    // Frames without a physics step come and go before the cut's.
-    for (int i = 0; i < 4 && cutter->armed; ++i) {
+    // Frames without a physics step come and go before the cut's, and
+    // between the cut and the next step.
+    bool measured = false;
+    for (int i = 0, stepsAfterCut = -1; i < 8 && !measured; ++i) {
       const std::uint64_t allocationsBefore = test_support::AllocationCount();
       const FrameTime t = TimedFrame(game);
-      if (!cutter->armed) {
+      if (cutter->cut) stepsAfterCut = 0;
+      else if (stepsAfterCut >= 0 && cutter->frameStepped) ++stepsAfterCut;
+      if ((!nextStep && cutter->cut) || (nextStep && stepsAfterCut == 1)) {
         state.SetIterationTime(t.game());
         allocations += test_support::AllocationCount() - allocationsBefore;
+        measured = true;
       }
     }
-    if (cutter->armed) {
+    if (!measured) {
       state.SkipWithError("no physics step came to cut in");
       break;
     }
@@ -195,10 +215,14 @@ void BM_CutFrame(benchmark::State& state) {
     if (!game.Running()) cutsLeft = 0;
   }
   const auto cuts = static_cast<double>(state.iterations());
-  state.counters["allocs_per_cut"] = static_cast<double>(allocations) / cuts;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / cuts;
   state.counters["links_lost"] = lost / cuts;
 }
-BENCHMARK(BM_CutFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("around_rest_below")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"around_rest_below", "next_step"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // --- Every frame of the busiest level ---
 
