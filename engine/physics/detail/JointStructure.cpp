@@ -56,11 +56,14 @@ bool JointStructure::Rebuild(BodyList& bodies, JointList& joints) {
   for (auto& b : bodies) {
     b->chainKey = 0;
     b->joined.clear();
+    b->jointRefs = false;
   }
   std::vector<JointRecord*> list;
   list.reserve(joints.size());
   for (auto& j : joints) {
     ResolveJoint(*j);
+    if (j->body) j->body->jointRefs = true;
+    if (j->connected) j->connected->jointRefs = true;
     list.push_back(j.get());
   }
   const StructurePlan plan = PlanStructure(list);

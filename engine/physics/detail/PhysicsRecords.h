@@ -28,6 +28,15 @@ struct ColliderRecord;
 // Gravity on y (m/s^2), for every body that uses it.
 inline constexpr double kGravityY = -9.81;
 
+// A free body that stays slower than this (m/s and rad/s) for kSleepTime,
+// together with everything it touches or is joined to, falls asleep: Bullet
+// neither moves nor collides it until something awake touches it or code
+// moves it, pushes it or sets its velocity. Slow enough that a piece lying
+// on the road has stopped rolling when it goes to sleep.
+inline constexpr double kSleepSpeed = 0.05;
+inline constexpr double kSleepSpin = 0.1;
+inline constexpr double kSleepTime = 1.0;  // s
+
 // How Bullet sees a body.
 enum class BodyMode : std::uint8_t {
   Dynamic,    // simulated by Bullet
@@ -107,6 +116,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   ObjectOwner owner;
   std::uint64_t writtenVersion = ~0ull;  // transform version after the engine last wrote or read it
+  bool wroteStep = false;                // the last write-back moved its transform (not asleep)
   // Velocity at the start of the step (m/s): what a contact that began in it reports.
   Vector3d velocityBefore{0.0};
   // The pose for the coming step (COM frame), worked out before the chains step.
@@ -118,6 +128,7 @@ struct BodyRecord {
   std::uint32_t chainKey = 0;          // same key: links of one chain, never paired
   std::uint32_t builtChainKey = 0;     // as the Bullet filter last saw it
   std::vector<BodyRecord*> joined;     // joined with collisions off
+  bool jointRefs = false;              // a joint held it at the last plan: chains and constraints may point at it
   std::vector<BodyRecord*> builtJoined;
 };
 
