@@ -58,6 +58,8 @@ class LinkContainer : public engine::Component {
   std::string m_loopCause;  // what asked for the additions AddPartLoop scheduled, for the run report
   // The common step of every loss; true when the link was the base and is destroyed.
   bool DetachLink(Link& link);
+  // A piece made ahead takes links from the stock to hold `wanted` link objects.
+  void GrowPiece(int wanted);
 };
 
 }  // namespace game

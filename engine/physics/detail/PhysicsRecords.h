@@ -24,6 +24,7 @@ class ChainArticulation;
 class JointConstraint;
 struct BodyRecord;
 struct ColliderRecord;
+struct JointRecord;
 
 // Gravity on y (m/s^2), for every body that uses it.
 inline constexpr double kGravityY = -9.81;
@@ -129,6 +130,13 @@ struct BodyRecord {
   std::uint32_t builtChainKey = 0;     // as the Bullet filter last saw it
   std::vector<BodyRecord*> joined;     // joined with collisions off
   bool jointRefs = false;              // a joint held it at the last plan: chains and constraints may point at it
+  // Scratch of the structure's planning (StructurePlan), meaningless between plans.
+  struct PlanScratch {
+    int own = 0;                        // chain candidate joints on the body
+    int children = 0;                   // candidates hanging from it
+    bool inBullet = false;              // it takes part in a Bullet joint
+    JointRecord* hanging = nullptr;     // its one child candidate
+  } plan;
   std::vector<BodyRecord*> builtJoined;
 };
 
@@ -145,6 +153,10 @@ struct JointRecord {
   ChainArticulation* chain = nullptr;
   int chainIndex = -1;
   std::unique_ptr<JointConstraint> constraint;
+  // What the constraint was made between: kept over plans while these stay.
+  BodyRecord* constraintBody = nullptr;
+  BodyRecord* constraintConnected = nullptr;
+  bool placed = false;                 // planning scratch: already in a chain
 };
 
 // The world's records, owned by it, in registration order (removal swaps the last in).

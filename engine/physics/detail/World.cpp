@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -134,7 +135,7 @@ void World::RemoveBody(Rigidbody& rb) {
   BodyRecord* b = rb.m_record;
   if (!b) return;
   const bool inStructure = b->jointRefs;
-  if (inStructure) m_structure.Clear(m_bodies, m_joints);  // chains and constraints may hold it
+  if (inStructure) m_structure.ForgetBody(*b, m_bodies, m_joints);  // chains and constraints may hold it
   m_bulletBodies.RemoveFromWorld(*b);
   for (auto* list : {&b->solids, &b->triggers}) {
     for (ColliderRecord* c : *list) {
@@ -209,7 +210,7 @@ void World::AddJoint(ConfigurableJoint& joint) {
 void World::RemoveJoint(ConfigurableJoint& joint) {
   JointRecord* j = joint.m_record;
   if (!j) return;
-  m_structure.Clear(m_bodies, m_joints);
+  m_structure.ForgetJoint(*j, m_bodies, m_joints);
   joint.m_record = nullptr;
   SwapRemove(m_joints, j);
   m_structure.MarkDirty();
@@ -228,7 +229,7 @@ void World::JointChanged(ConfigurableJoint& joint, std::uint32_t what) {
 void World::MarkSubtreeColliders(Rigidbody& rb) {
   rb.gameObject().ForEachInHierarchy(true, [&](GameObject& go) {
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-      if (auto* c = dynamic_cast<Collider*>(go.GetComponentAt(i))) ColliderChanged(*c);
+      if (auto* c = FastCast<Collider>(go.GetComponentAt(i))) ColliderChanged(*c);
     }
     return true;
   });
