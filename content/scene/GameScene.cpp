@@ -38,6 +38,7 @@
 #include "game/base/M_Logic.h"
 #include "game/base/M_Pool.h"
 #include "game/base/M_Prefabs.h"
+#include "game/chain/PieceStock.h"
 #include "game/base/M_References.h"
 #include "game/base/M_Screen.h"
 #include "game/economy/ResultScreens.h"
@@ -361,6 +362,9 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   // Cut-off pieces are made from it by the chain's loss operations.
   game::M_Prefabs& prefabs = Manager<game::M_Prefabs>();
   prefabs.linkContainerPrefab = LinkContainerTemplate();
+  prefabs.pieceContainerPrefab = PieceTemplate();
+  prefabs.pieceLinkPrefabs = {PieceLinkTemplate(false), PieceLinkTemplate(true)};
+  Manager<game::PieceStock>().linkObjects = ChainTuning::kLinkCount;  // pieces made ahead from them
   // And what the level objects make in play.
   for (const GameKind& kind : GameKinds()) {
     if (kind.prefabs) kind.prefabs(prefabs);

@@ -87,13 +87,14 @@ engine::CapsuleCollider& LinkCapsule(GameObject& go) {
 }
 
 // Translation locked and rotation free: the engine's chain solver takes it.
-// The pivot is this link's origin, its lower end, on the top of the link below.
-engine::ConfigurableJoint& LinkJoint(GameObject& go, engine::Rigidbody& below) {
+// The pivot is this link's origin, its lower end, on the top of the link below
+// (a piece's link made ahead is joined to its neighbour when it is used).
+engine::ConfigurableJoint& LinkJoint(GameObject& go, engine::Rigidbody* below) {
   engine::ConfigurableJoint& joint = go.AddComponent<engine::ConfigurableJoint>();
   joint.SetXMotion(engine::ConfigurableJointMotion::Locked);
   joint.SetYMotion(engine::ConfigurableJointMotion::Locked);
   joint.SetZMotion(engine::ConfigurableJointMotion::Locked);
-  joint.SetConnectedBody(&below);
+  if (below) joint.SetConnectedBody(below);
   joint.SetConnectedAnchor({0.0f, T::kLinkSpacing, 0.0f});
   // The springs and dampers come from the tuning curves when the chain sets
   // up its joints; the template gives the torque limit they keep.
@@ -113,14 +114,14 @@ engine::ParticleSystem& GrowSparkle(Transform& link) {
   return particles;
 }
 
-game::Link& BuildLink(int index, Transform& container, const Vector3& localPosition, engine::Rigidbody* below,
-                      const LinkParts& parts) {
-  GameObject& go = Child("Link_" + std::to_string(index), &container, localPosition);
+game::Link& BuildLink(int index, Transform* container, const Vector3& localPosition, engine::Rigidbody* below,
+                      const LinkParts& parts, bool joined) {
+  GameObject& go = Child("Link_" + std::to_string(index), container, localPosition);
   game::Link& link = go.AddComponent<game::Link>();
   link.order = index;
   link.rb = LinkBody(go);
   link.capsuleCollider = LinkCapsule(go);
-  if (below) link.configurable = LinkJoint(go, *below);
+  if (joined) link.configurable = LinkJoint(go, below);
   link.meshRenderer = Draw(go, parts.body, parts.paints[index % 2]);
   link.bottomTransform = Child("Bottom", &go.transform()).transform();
   GameObject& capDown = Child("CapDown", &go.transform());
@@ -139,7 +140,7 @@ void BuildLinks(Transform& container, float firstHeight, const ChainLook& look) 
   engine::Rigidbody* below = nullptr;
   for (int i = 0; i < T::kLinkCount; ++i) {
     const Vector3 at(0.0f, firstHeight + T::kLinkSpacing * static_cast<float>(i), 0.0f);
-    below = BuildLink(i, container, at, below, parts).rb.Get();
+    below = BuildLink(i, &container, at, below, parts, below != nullptr).rb.Get();
   }
 }
 
@@ -192,11 +193,11 @@ game::LineModifier& BuildLineModifier(Transform& container, game::LinkContainer&
 }
 
 game::LinkContainer& BuildChain(Transform* parent, const Vector3& localPosition, float firstLinkHeight,
-                                const ChainLook& look) {
+                                const ChainLook& look, bool withLinks = true) {
   GameObject& go = Child("LinkContainer", parent, localPosition);
   game::LinkContainer& chain = go.AddComponent<game::LinkContainer>();
   chain.size = 1;
-  BuildLinks(go.transform(), firstLinkHeight, look);
+  if (withLinks) BuildLinks(go.transform(), firstLinkHeight, look);
   game::Feet& feet = BuildFeet(go.transform(), look);
   game::LineModifier& modifier = BuildLineModifier(go.transform(), chain, feet, look);
   chain.lineModifier = modifier;
@@ -246,6 +247,24 @@ engine::Template<game::LinkContainer> LinkContainerTemplate() {
   return {"Link container", []() -> GameObject& {
             game::LinkContainer& chain = BuildChain(nullptr, Vector3(0.0f), 0.0f, PlayerLook());
             return chain.gameObject();
+          }};
+}
+
+// The same container with no links in it: a piece made ahead gets the links
+// it needs when it is used.
+engine::Template<game::LinkContainer> PieceTemplate() {
+  return {"Piece", []() -> GameObject& {
+            game::LinkContainer& chain = BuildChain(nullptr, Vector3(0.0f), 0.0f, PlayerLook(), false);
+            return chain.gameObject();
+          }};
+}
+
+// A link of the link-container template on its own, joined to nothing yet;
+// the second paint for the odd places of a piece, as the template's links alternate.
+engine::Template<game::Link> PieceLinkTemplate(bool second) {
+  return {second ? "Piece link B" : "Piece link A", [second]() -> GameObject& {
+            const LinkParts parts = MakeLinkParts(PlayerLook());
+            return BuildLink(second ? 1 : 0, nullptr, Vector3(0.0f), nullptr, parts, true).gameObject();
           }};
 }
 

@@ -39,6 +39,12 @@ engine::Template<game::Player> PlayerBesideEnemyTemplate();
 engine::Template<game::Player> EnemyTemplate();
 // The chain a cut-off piece becomes: the same links, every body simulated.
 engine::Template<game::LinkContainer> LinkContainerTemplate();
+// What pieces are made ahead from (game::PieceStock): the link-container
+// template's container without links ("LinkContainer" with its line and
+// feet), and one of its links with a joint to nothing yet ("Link_0" painted
+// like the template's even links, or "Link_1" like its odd ones).
+engine::Template<game::LinkContainer> PieceTemplate();
+engine::Template<game::Link> PieceLinkTemplate(bool second);
 
 // Sideways place of the chains when two run, metres right of the road's middle.
 inline constexpr float kPlayerBesideEnemyOffset = -1.25f;

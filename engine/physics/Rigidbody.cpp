@@ -131,6 +131,15 @@ bool Rigidbody::isChainLink() const {
   return m_record && m_record->mode == physics_detail::BodyMode::ChainLink && m_record->chain;
 }
 
+bool Rigidbody::IsSleeping() const {
+  return m_record && m_record->inWorld && m_record->mode == physics_detail::BodyMode::Dynamic &&
+         !m_record->body->isActive();
+}
+
+void Rigidbody::WakeUp() {
+  if (m_record) m_record->body->activate(true);
+}
+
 void Rigidbody::OnEnable() {
   // Back at the transform's pose, at rest.
   m_velocity = m_angularVelocity = Vector3(0.0f);

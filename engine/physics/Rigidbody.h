@@ -84,6 +84,13 @@ class Rigidbody : public Component {
   // True while the engine's articulated solver simulates this body.
   bool isChainLink() const;
 
+  // A free (dynamic) body that has stayed nearly still for a while, with all
+  // it touches, sleeps: it costs next to nothing until something awake
+  // touches it, or code moves it, pushes it or gives it a velocity. Kinematic
+  // bodies and chain links never sleep.
+  bool IsSleeping() const;
+  void WakeUp();
+
   void OnEnable() override;
   void OnDisable() override;
 

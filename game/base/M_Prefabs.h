@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -8,6 +10,7 @@
 namespace game {
 
 class Bullet;
+class Link;
 class LinkContainer;
 
 // The templates set in the scene. Optional: without its scene object the
@@ -18,6 +21,11 @@ class M_Prefabs : public Manager<M_Prefabs, MissingInstance::Quiet> {
 
   engine::Template<LinkContainer> linkContainerPrefab;  // the chain that cut-off links become
   engine::Template<Bullet> bulletPrefab;                // what the bullet throwers throw
+  // What pieces are made ahead from (PieceStock), when both are set: the
+  // link-container template's container with no links, and its links, the
+  // piece's link i from entry i % size (the template's links alternate paints).
+  engine::Template<LinkContainer> pieceContainerPrefab;
+  std::vector<engine::Template<Link>> pieceLinkPrefabs;
 
   // A new instance of linkContainerPrefab (no parent, the template's own
   // pose); empty, with one log line, when the template is not set. Written

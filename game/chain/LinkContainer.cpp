@@ -11,6 +11,7 @@
 #include "engine/time/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/chain/LineModifier.h"
+#include "game/chain/PieceStock.h"
 #include "game/chain/Player.h"
 #include "game/base/GameEvents.h"
 #include "game/base/Level.h"
@@ -281,6 +282,7 @@ void LinkContainer::AddPart(int count, Cause cause) {
     return;
   }
   const int oldSize = size;
+  if (!player) GrowPiece(std::min(oldSize + count, maxSize));
   size = std::min({oldSize + count, static_cast<int>(links.size()), maxSize});
   AdjustLinks(false, false);
   if (LineModifier* line = lineModifier.Get()) {
@@ -409,23 +411,73 @@ void LinkContainer::LosePartsBelow(Link& rebaseAt, bool slowDown, Cause cause) {
   if (LineModifier* line = lineModifier.Get()) line->RemoveKnots(size);
 }
 
+namespace {
+
+// The piece that falls away, awake under the current level: made ahead with
+// exactly the links lost, or, without a stock, a fresh instance of the
+// link-container template. `linkObjects` is the template's count of link
+// objects, which the kick and the scatter are drawn for either way.
+LinkContainer* MakePiece(std::size_t lost, std::size_t& linkObjects) {
+  engine::Transform* level = nullptr;
+  if (M_Level* levels = M_Level::I()) {
+    if (Level* current = levels->CurrentLevel.Get()) level = &current->transform();
+  }
+  if (PieceStock* stock = PieceStock::I()) {
+    if (LinkContainer* piece = stock->Take(static_cast<int>(lost))) {
+      piece->transform().SetParent(level);
+      linkObjects = std::max(static_cast<std::size_t>(std::max(stock->linkObjects, 0)), piece->links.size());
+      return piece;
+    }
+  }
+  const M_Prefabs* prefabs = M_Prefabs::I();
+  LinkContainer* piece = prefabs ? prefabs->GetLinkContainer() : nullptr;
+  if (!piece) return nullptr;
+  if (level) piece->transform().SetParent(level);
+  linkObjects = piece->links.size();
+  return piece;
+}
+
+}  // namespace
+
+// A piece made ahead holds only the links it lost; growing (a pick-up it
+// falls on), it takes more from the stock, set up as a template's spare link
+// would have been at the cut: no drag, the piece's drive, the long capsule,
+// fading.
+void LinkContainer::GrowPiece(int wanted) {
+  PieceStock* stock = PieceStock::I();
+  if (!stock) return;
+  const M_Color* colors = M_Color::I();
+  bool grew = false;
+  while (static_cast<int>(links.size()) < wanted) {
+    Link* link = stock->TakeLink(static_cast<int>(links.size()));
+    if (!link) break;
+    link->gameObject().SetActive(false);  // woken by AdjustLinks, as a spare is
+    link->transform().SetParent(&transform(), false);
+    link->linkContainer = this;
+    links.emplace_back(*link);
+    link->rb->SetDrag(0.0f);
+    link->AdjustJoint(kPieceDrive, kPieceDrive);
+    if (engine::CapsuleCollider* capsule = link->capsuleCollider.Get()) capsule->SetHeight(kPieceColliderHeight);
+    if (colors) FadeToDeathColor(*link, *colors);
+    grew = true;
+  }
+  if (grew) OrderLinks();
+}
+
 // The lost links fall away as a chain of their own, built from the
 // link-container template: it takes their places, is pushed backward and
 // upward, and fades to the colour of lost links.
 LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose, Link* baseLink, bool slowDown,
                                           Cause cause) {
   if (player) Tell<LinksLost>(*this, cause, baseLink ? baseLink->order : m_struckLink, static_cast<long long>(linksToLose.size()));
-  const M_Prefabs* prefabs = M_Prefabs::I();
-  LinkContainer* piece = prefabs && !linksToLose.empty() ? prefabs->GetLinkContainer() : nullptr;
+  std::size_t linkObjects = 0;
+  LinkContainer* piece = linksToLose.empty() ? nullptr : MakePiece(linksToLose.size(), linkObjects);
   if (piece) {
     std::size_t n = linksToLose.size();
     if (n > piece->links.size()) {
       engine::Log("M_Prefabs: linkContainerPrefab holds " + std::to_string(piece->links.size()) +
                   " link objects, fewer than the " + std::to_string(n) + " lost at once; the piece is shorter");
       n = piece->links.size();
-    }
-    if (M_Level* levels = M_Level::I()) {
-      if (Level* level = levels->CurrentLevel.Get()) piece->transform().SetParent(&level->transform());
     }
     piece->size = static_cast<int>(n);
     const Link& first = *linksToLose.front();
@@ -444,8 +496,7 @@ LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose,
     const auto at = std::find(linksToLose.begin(), linksToLose.end(), kicked);
     const std::size_t j = at == linksToLose.end() ? 0 : static_cast<std::size_t>(at - linksToLose.begin());
     if (j < piece->links.size()) {
-      piece->links[j]->rb->AddForce(kKickPerLink * forward * static_cast<float>(piece->links.size()),
-                                    engine::ForceMode::Force);
+      piece->links[j]->rb->AddForce(kKickPerLink * forward * static_cast<float>(linkObjects), engine::ForceMode::Force);
     }
     const M_Color* colors = M_Color::I();
     for (const engine::Ref<Link>& l : piece->links) {
@@ -454,6 +505,8 @@ LinkContainer* LinkContainer::CreateSlave(const std::vector<Link*>& linksToLose,
       l->rb->AddForce(kPushUp * Vector3(0.0f, 1.0f, 0.0f), engine::ForceMode::Acceleration);
       if (colors) FadeToDeathColor(*l, *colors);
     }
+    // A template's spare links drew their scatter too: the draws that follow stay the same.
+    for (std::size_t k = piece->links.size(); k < linkObjects; ++k) engine::Random::Range(0.75f, 1.25f);
   }
   if (slowDown) {
     if (Player* owner = player.Get()) owner->TweenMovementSpeed();

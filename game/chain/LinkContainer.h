@@ -59,6 +59,8 @@ class LinkContainer : public engine::Component {
   Cause m_loopCause = Cause::None;  // what asked for the additions AddPartLoop scheduled
   // The common step of every loss; true when the link was the base and is destroyed.
   bool DetachLink(Link& link);
+  // A piece made ahead takes links from the stock to hold `wanted` link objects.
+  void GrowPiece(int wanted);
 };
 
 }  // namespace game

@@ -130,7 +130,15 @@ void BulletBodies::AddToWorld(BodyRecord& b) {
   r.setInterpolationAngularVelocity(w);
   r.clearForces();
   m_world.addRigidBody(&r, kPairGroup, kPairMask);
-  r.forceActivationState(DISABLE_DEACTIVATION);
+  // A free body may fall asleep at rest; kinematic bodies and chain links
+  // never do (Bullet only moves what is awake).
+  if (b.mode == BodyMode::Dynamic) {
+    r.setSleepingThresholds(kSleepSpeed, kSleepSpin);
+    r.forceActivationState(ACTIVE_TAG);
+    r.setDeactivationTime(0);
+  } else {
+    r.forceActivationState(DISABLE_DEACTIVATION);
+  }
   r.updateInertiaTensor();
   b.inWorld = true;
   b.modeDirty = false;

@@ -1,12 +1,13 @@
 #include "engine/physics/detail/JointStructure.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/ChainArticulation.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/StructurePlan.h"
 
 namespace engine::physics_detail {
 
@@ -31,12 +32,16 @@ void JointStructure::TakeRestRotations(JointList& joints) {
   m_restPending = false;
 }
 
-void JointStructure::Clear(BodyList& bodies, JointList& joints) {
-  for (JointRecord* j : m_bulletJoints) {
-    if (j->constraint) j->constraint->RemoveFrom(m_world);
-    j->constraint.reset();
-  }
-  m_bulletJoints.clear();
+void JointStructure::DropConstraint(JointRecord& j) {
+  if (!j.constraint) return;
+  j.constraint->RemoveFrom(m_world);
+  j.constraint.reset();
+  j.constraintBody = j.constraintConnected = nullptr;
+}
+
+void JointStructure::DropChains(BodyList& bodies, JointList& joints) {
+  m_dirty = true;
+  if (m_chains.empty() && m_chainsDropped) return;
   m_chains.clear();
   for (auto& b : bodies) {
     b->chain = nullptr;
@@ -46,34 +51,81 @@ void JointStructure::Clear(BodyList& bodies, JointList& joints) {
     j->chain = nullptr;
     j->chainIndex = -1;
   }
-  m_dirty = true;
+  m_chainsDropped = true;
+}
+
+void JointStructure::Clear(BodyList& bodies, JointList& joints) {
+  for (auto& j : joints) DropConstraint(*j);
+  m_bulletJoints.clear();
+  DropChains(bodies, joints);
+}
+
+// Only what could point at the body goes: its chain (all chains, rebuilt at
+// the next plan) and the Bullet constraints it takes part in.
+void JointStructure::ForgetBody(BodyRecord& body, BodyList& bodies, JointList& joints) {
+  for (JointRecord* j : m_bulletJoints) {
+    if (j->constraintBody == &body || j->constraintConnected == &body) DropConstraint(*j);
+  }
+  std::erase_if(m_bulletJoints, [](const JointRecord* j) { return !j->constraint; });
+  DropChains(bodies, joints);
+}
+
+void JointStructure::ForgetJoint(JointRecord& joint, BodyList& bodies, JointList& joints) {
+  DropConstraint(joint);
+  std::erase(m_bulletJoints, &joint);
+  DropChains(bodies, joints);
 }
 
 bool JointStructure::Rebuild(BodyList& bodies, JointList& joints) {
   if (!m_dirty) return false;
-  Clear(bodies, joints);
+  DropChains(bodies, joints);
   ++m_builds;
   for (auto& b : bodies) {
     b->chainKey = 0;
     b->joined.clear();
+    b->jointRefs = false;
   }
-  std::vector<JointRecord*> list;
-  list.reserve(joints.size());
+  m_list.clear();
+  m_list.reserve(joints.size());
   for (auto& j : joints) {
     ResolveJoint(*j);
-    list.push_back(j.get());
+    if (j->body) j->body->jointRefs = true;
+    if (j->connected) j->connected->jointRefs = true;
+    m_list.push_back(j.get());
   }
-  const StructurePlan plan = PlanStructure(list);
+  PlanStructure(m_list, m_plan);
   for (auto& b : bodies) b->mode = b->rb->isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-  for (const ChainPlan& c : plan.chains) MakeChain(c);
+  for (const ChainPlan& c : m_plan.chains) MakeChain(c);
   for (auto& chain : m_chains) chain->Build();
   // The links of a free piece on Bullet never meet each other either.
-  for (const std::vector<BodyRecord*>& pieceBodies : plan.freeChains) {
-    for (BodyRecord* b : pieceBodies) b->chainKey = pieceBodies.front()->serial;
+  for (std::size_t k = 0, start = 0; k < m_plan.freeChainEnds.size(); start = m_plan.freeChainEnds[k++]) {
+    const std::uint32_t key = m_plan.freeBodies[start]->serial;
+    for (std::size_t i = start; i < m_plan.freeChainEnds[k]; ++i) m_plan.freeBodies[i]->chainKey = key;
   }
-  for (JointRecord* j : plan.bulletJoints) MakeBulletJoint(*j);
+  UpdateBulletJoints(joints);
   m_dirty = false;
+  m_chainsDropped = false;
   return true;
+}
+
+// A joint that stays on Bullet between the same bodies keeps its constraint
+// (settings passed on again); a cut no longer makes every piece's joints anew.
+void JointStructure::UpdateBulletJoints(JointList& joints) {
+  for (auto& j : joints) {
+    const bool kept = j->path == JointRecord::Path::Bullet && j->constraintBody == j->body &&
+                      j->constraintConnected == j->connected && !(j->changes & change::kMotion);
+    if (!kept) DropConstraint(*j);
+  }
+  m_bulletJoints.clear();
+  for (JointRecord* j : m_plan.bulletJoints) {
+    if (j->constraint) {
+      j->constraint->Apply(*j);
+      j->changes = 0;
+    } else {
+      MakeBulletJoint(*j);
+    }
+    m_bulletJoints.push_back(j);
+  }
 }
 
 // The joint's two bodies, whether it holds anything, and whether it is a
@@ -122,7 +174,9 @@ void JointStructure::MakeBulletJoint(JointRecord& j) {
   btRigidBody& other = j.connected ? *j.connected->body : btTypedConstraint::getFixedBody();
   j.constraint = std::make_unique<JointConstraint>(j, *j.body->body, other);
   j.constraint->AddTo(m_world);
-  m_bulletJoints.push_back(&j);
+  j.constraintBody = j.body;
+  j.constraintConnected = j.connected;
+  j.changes = 0;
 }
 
 void JointStructure::ApplyJointChanges() {

@@ -5,17 +5,19 @@
 // a chain's body changed: chains (ChainArticulation) are built from the
 // bodies' present states, the other joints become Bullet constraints
 // (JointConstraint). Rest rotations are taken first, and changed joint
-// settings are passed on to Bullet's constraints after.
+// settings are passed on to Bullet's constraints after. Chains are built
+// anew at every plan; a Bullet constraint is kept as long as its joint stays
+// on Bullet between the same bodies, so a cut does not remake the joints of
+// every piece lying on the road.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PoseSync.h"
+#include "engine/physics/detail/StructurePlan.h"
 
 namespace engine::physics_detail {
-
-struct ChainPlan;
 
 class JointStructure {
  public:
@@ -34,6 +36,10 @@ class JointStructure {
   void ApplyJointChanges();
   // Chains and Bullet constraints go; bodies forget their chains.
   void Clear(BodyList& bodies, JointList& joints);
+  // A body or joint is about to go: the chains and the constraints that hold
+  // it go now, the rest at the next plan.
+  void ForgetBody(BodyRecord& body, BodyList& bodies, JointList& joints);
+  void ForgetJoint(JointRecord& joint, BodyList& bodies, JointList& joints);
 
   // Each chain solved and its links handed to Bullet.
   void StepChains(double h);
@@ -46,12 +52,18 @@ class JointStructure {
   void ResolveJoint(JointRecord& joint);
   void MakeChain(const ChainPlan& plan);
   void MakeBulletJoint(JointRecord& joint);
+  void UpdateBulletJoints(JointList& joints);
+  void DropConstraint(JointRecord& joint);
+  void DropChains(BodyList& bodies, JointList& joints);
 
   btDiscreteDynamicsWorld& m_world;
   const PoseSync& m_poses;
   ChainList m_chains;
   std::vector<JointRecord*> m_bulletJoints;
+  std::vector<JointRecord*> m_list;  // scratch of Rebuild
+  StructurePlan m_plan;              // kept, so its lists are sized once
   bool m_dirty = true;
+  bool m_chainsDropped = false;      // bodies and joints already forget their chains
   bool m_restPending = false;
   bool m_jointChanges = false;
   int m_builds = 0;

@@ -24,9 +24,19 @@ class ChainArticulation;
 class JointConstraint;
 struct BodyRecord;
 struct ColliderRecord;
+struct JointRecord;
 
 // Gravity on y (m/s^2), for every body that uses it.
 inline constexpr double kGravityY = -9.81;
+
+// A free body that stays slower than this (m/s and rad/s) for kSleepTime,
+// together with everything it touches or is joined to, falls asleep: Bullet
+// neither moves nor collides it until something awake touches it or code
+// moves it, pushes it or sets its velocity. Slow enough that a piece lying
+// on the road has stopped rolling when it goes to sleep.
+inline constexpr double kSleepSpeed = 0.05;
+inline constexpr double kSleepSpin = 0.1;
+inline constexpr double kSleepTime = 1.0;  // s
 
 // How Bullet sees a body.
 enum class BodyMode : std::uint8_t {
@@ -107,6 +117,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   ObjectOwner owner;
   std::uint64_t writtenVersion = ~0ull;  // transform version after the engine last wrote or read it
+  bool wroteStep = false;                // the last write-back moved its transform (not asleep)
   // Velocity at the start of the step (m/s): what a contact that began in it reports.
   Vector3d velocityBefore{0.0};
   // The pose for the coming step (COM frame), worked out before the chains step.
@@ -118,6 +129,14 @@ struct BodyRecord {
   std::uint32_t chainKey = 0;          // same key: links of one chain, never paired
   std::uint32_t builtChainKey = 0;     // as the Bullet filter last saw it
   std::vector<BodyRecord*> joined;     // joined with collisions off
+  bool jointRefs = false;              // a joint held it at the last plan: chains and constraints may point at it
+  // Scratch of the structure's planning (StructurePlan), meaningless between plans.
+  struct PlanScratch {
+    int own = 0;                        // chain candidate joints on the body
+    int children = 0;                   // candidates hanging from it
+    bool inBullet = false;              // it takes part in a Bullet joint
+    JointRecord* hanging = nullptr;     // its one child candidate
+  } plan;
   std::vector<BodyRecord*> builtJoined;
 };
 
@@ -134,6 +153,10 @@ struct JointRecord {
   ChainArticulation* chain = nullptr;
   int chainIndex = -1;
   std::unique_ptr<JointConstraint> constraint;
+  // What the constraint was made between: kept over plans while these stay.
+  BodyRecord* constraintBody = nullptr;
+  BodyRecord* constraintConnected = nullptr;
+  bool placed = false;                 // planning scratch: already in a chain
 };
 
 // The world's records, owned by it, in registration order (removal swaps the last in).

@@ -76,24 +76,37 @@ void PoseSync::TakeInDynamic(BodyRecord& b, double h) const {
     r.updateInertiaTensor();
     b.writtenVersion = CurrentVersion(rb.transform());
     PlaceTriggers(b);
+    r.activate(true);  // a moved body is looked at again
   }
-  if (rb.m_velocitySet) r.setLinearVelocity(ToBt(Vector3d(rb.m_velocity)));
-  if (rb.m_angularVelocitySet) r.setAngularVelocity(ToBt(Vector3d(rb.m_angularVelocity)));
+  // A velocity, force or torque given by code wakes a sleeping body; zero ones leave it asleep.
+  const bool asleep = !r.isActive();
+  if (rb.m_velocitySet) {
+    r.setLinearVelocity(ToBt(Vector3d(rb.m_velocity)));
+    if (asleep && rb.m_velocity != Vector3(0.0f)) r.activate(true);
+  }
+  if (rb.m_angularVelocitySet) {
+    r.setAngularVelocity(ToBt(Vector3d(rb.m_angularVelocity)));
+    if (asleep && rb.m_angularVelocity != Vector3(0.0f)) r.activate(true);
+  }
   rb.m_velocitySet = rb.m_angularVelocitySet = false;
   if (rb.m_forces.any) {
     const Rigidbody::PendingForces& f = rb.m_forces;
     const Vector3d perStep = Vector3d(f.impulse) + b.mass * Vector3d(f.velocityChange);
-    r.applyCentralForce(ToBt(Vector3d(f.force) + b.mass * Vector3d(f.acceleration) + perStep / h));
+    const Vector3d force = Vector3d(f.force) + b.mass * Vector3d(f.acceleration) + perStep / h;
+    r.applyCentralForce(ToBt(force));
+    if (asleep && force != Vector3d(0.0)) r.activate(true);
     rb.m_forces = {};
   }
   if (rb.m_torques.any) {
     const Rigidbody::PendingForces& f = rb.m_torques;
     const btMatrix3x3 inertia = r.getInvInertiaTensorWorld().inverse();
     const Vector3d spin = Vector3d(f.acceleration) + Vector3d(f.velocityChange) / h;  // per unit time
-    r.applyTorque(ToBt(Vector3d(f.force) + Vector3d(f.impulse) / h) + inertia * ToBt(spin));
+    const btVector3 torque = ToBt(Vector3d(f.force) + Vector3d(f.impulse) / h) + inertia * ToBt(spin);
+    r.applyTorque(torque);
+    if (asleep && !torque.fuzzyZero()) r.activate(true);
     rb.m_torques = {};
   }
-  r.setAngularVelocity(ToBt(ClampedSpin(FromBt(r.getAngularVelocity()), rb.maxAngularVelocity())));
+  if (r.isActive()) r.setAngularVelocity(ToBt(ClampedSpin(FromBt(r.getAngularVelocity()), rb.maxAngularVelocity())));
 }
 
 // The transform's pose is the target of this step; the velocity is the
@@ -123,10 +136,16 @@ void PoseSync::WriteBack(const ChainList& chains) const {
     BodyRecord& b = *record;
     Rigidbody& rb = *b.rb;
     btRigidBody& r = *b.body;
+    b.wroteStep = false;
     if (b.mode == BodyMode::Kinematic) {
       rb.m_velocity = ToFloat(FromBt(r.getLinearVelocity()));
       rb.m_angularVelocity = ToFloat(FromBt(r.getAngularVelocity()));
     } else if (b.mode == BodyMode::Dynamic) {
+      // Asleep, Bullet left the pose as it was written last.
+      if (!r.isActive() && b.inWorld && rb.transform().worldVersion() == b.writtenVersion) {
+        rb.m_velocity = rb.m_angularVelocity = Vector3(0.0f);
+        continue;
+      }
       const Vector3d w = ClampedSpin(FromBt(r.getAngularVelocity()), rb.maxAngularVelocity());
       r.setAngularVelocity(ToBt(w));
       const btTransform& pose = r.getWorldTransform();
@@ -134,6 +153,7 @@ void PoseSync::WriteBack(const ChainList& chains) const {
       rb.m_velocity = ToFloat(FromBt(r.getLinearVelocity()));
       rb.m_angularVelocity = ToFloat(w);
       PlaceTriggers(b);
+      b.wroteStep = true;
     }
   }
   for (auto& chain : chains) chain->WriteBack();
@@ -143,13 +163,14 @@ void PoseSync::WriteBack(const ChainList& chains) const {
       BodyRecord& b = *record;
       if (b.mode == BodyMode::Kinematic || b.rb->transform().worldVersion() == b.writtenVersion) continue;
       WritePose(b, b.stepPosition, b.stepRotation);
+      b.wroteStep = true;
       again = true;
     }
     if (!again) break;
   }
   for (auto& record : m_bodies) {
     BodyRecord& b = *record;
-    if (b.mode == BodyMode::Kinematic) continue;
+    if (b.mode == BodyMode::Kinematic || (b.mode == BodyMode::Dynamic && !b.wroteStep)) continue;
     for (auto* list : {&b.solids, &b.triggers}) {
       for (ColliderRecord* c : *list) c->seenVersion = CurrentVersion(c->collider->transform());
     }

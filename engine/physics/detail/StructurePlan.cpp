@@ -1,8 +1,5 @@
 #include "engine/physics/detail/StructurePlan.h"
 
-#include <unordered_map>
-#include <unordered_set>
-
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::physics_detail {
@@ -12,49 +9,36 @@ using Path = JointRecord::Path;
 
 bool IsDynamic(const BodyRecord* b) { return b && !b->rb->isKinematic(); }
 
-struct Counts {
-  std::unordered_map<const BodyRecord*, int> own;       // candidate joints on a body
-  std::unordered_map<const BodyRecord*, int> children;  // candidates hanging from a dynamic body
-  std::unordered_set<const BodyRecord*> inBullet;       // bodies of Bullet joints
-
-  void Take(const std::vector<JointRecord*>& joints) {
-    own.clear();
-    children.clear();
-    inBullet.clear();
-    // Sized once: a cut plans again with every joint of every piece.
-    own.reserve(joints.size());
-    children.reserve(joints.size());
-    inBullet.reserve(joints.size());
-    for (const JointRecord* j : joints) {
-      if (j->path == Path::Chain) {
-        ++own[j->body];
-        if (IsDynamic(j->connected)) ++children[j->connected];
-      } else if (j->path == Path::Bullet) {
-        inBullet.insert(j->body);
-        if (j->connected) inBullet.insert(j->connected);
-      }
+// The counts live in the bodies' planning scratch (no maps to build on every
+// cut); only bodies some joint names are read, so only those are reset.
+void Count(const std::vector<JointRecord*>& joints) {
+  for (const JointRecord* j : joints) {
+    for (BodyRecord* b : {j->body, j->connected}) {
+      if (b) b->plan = {};
     }
   }
-  int Own(const BodyRecord* b) const {
-    const auto it = own.find(b);
-    return it == own.end() ? 0 : it->second;
+  for (const JointRecord* j : joints) {
+    if (j->path == Path::Chain) {
+      ++j->body->plan.own;
+      if (IsDynamic(j->connected)) ++j->connected->plan.children;
+    } else if (j->path == Path::Bullet) {
+      j->body->plan.inBullet = true;
+      if (j->connected) j->connected->plan.inBullet = true;
+    }
   }
-  int Children(const BodyRecord* b) const {
-    const auto it = children.find(b);
-    return it == children.end() ? 0 : it->second;
-  }
-};
+}
+
+int Own(const BodyRecord* b) { return b ? b->plan.own : 0; }
 
 // Hands candidates that cannot be part of a serial chain to Bullet, until stable.
-void Demote(const std::vector<JointRecord*>& joints, Counts& counts) {
+void Demote(const std::vector<JointRecord*>& joints) {
   for (bool changed = true; changed;) {
     changed = false;
-    counts.Take(joints);
+    Count(joints);
     for (JointRecord* j : joints) {
       if (j->path != Path::Chain) continue;
-      const bool badParent = IsDynamic(j->connected) &&
-                             (counts.Children(j->connected) > 1 || counts.inBullet.count(j->connected) > 0);
-      if (counts.Own(j->body) > 1 || counts.inBullet.count(j->body) > 0 || badParent) {
+      const bool badParent = IsDynamic(j->connected) && (j->connected->plan.children > 1 || j->connected->plan.inBullet);
+      if (j->body->plan.own > 1 || j->body->plan.inBullet || badParent) {
         j->path = Path::Bullet;
         changed = true;
       }
@@ -64,44 +48,43 @@ void Demote(const std::vector<JointRecord*>& joints, Counts& counts) {
 
 }  // namespace
 
-StructurePlan PlanStructure(const std::vector<JointRecord*>& joints) {
-  Counts counts;
-  Demote(joints, counts);
-  std::unordered_map<const BodyRecord*, JointRecord*> hangingFrom;  // dynamic parent -> its one child joint
-  hangingFrom.reserve(joints.size());
+void PlanStructure(const std::vector<JointRecord*>& joints, StructurePlan& plan) {
+  plan.chains.clear();
+  plan.freeBodies.clear();
+  plan.freeChainEnds.clear();
+  plan.bulletJoints.clear();
+  Demote(joints);
+  // A dynamic parent's one child joint (Demote left no more than one).
   for (JointRecord* j : joints) {
-    if (j->path == Path::Chain && IsDynamic(j->connected)) hangingFrom[j->connected] = j;
+    j->placed = false;
+    if (j->path == Path::Chain && IsDynamic(j->connected)) j->connected->plan.hanging = j;
   }
-  StructurePlan plan;
-  std::unordered_set<const JointRecord*> placed;
-  placed.reserve(joints.size());
   for (JointRecord* j : joints) {
     if (j->path != Path::Chain) continue;
     BodyRecord* root = j->connected;
-    if (IsDynamic(root) && counts.Own(root) > 0) continue;  // not the start of a chain
+    if (IsDynamic(root) && Own(root) > 0) continue;  // not the start of a chain
     ChainPlan chain;
     chain.freeRoot = IsDynamic(root);
     chain.bodies.push_back(root);
     chain.joints.push_back(nullptr);
-    for (JointRecord* link = j; link && placed.insert(link).second;) {
+    for (JointRecord* link = j; link && !link->placed; link = link->body->plan.hanging) {
+      link->placed = true;
       chain.bodies.push_back(link->body);
       chain.joints.push_back(link);
-      const auto next = hangingFrom.find(link->body);
-      link = next == hangingFrom.end() ? nullptr : next->second;
     }
     if (chain.freeRoot) {
       // Nothing prescribes a free piece, so Bullet may solve it with real contacts.
       for (std::size_t i = 1; i < chain.joints.size(); ++i) chain.joints[i]->path = Path::Bullet;
-      plan.freeChains.push_back(std::move(chain.bodies));
+      plan.freeBodies.insert(plan.freeBodies.end(), chain.bodies.begin(), chain.bodies.end());
+      plan.freeChainEnds.push_back(plan.freeBodies.size());
       continue;
     }
     plan.chains.push_back(std::move(chain));
   }
   for (JointRecord* j : joints) {
-    if (j->path == Path::Chain && placed.count(j) == 0) j->path = Path::Bullet;  // a closed loop
+    if (j->path == Path::Chain && !j->placed) j->path = Path::Bullet;  // a closed loop
     if (j->path == Path::Bullet) plan.bulletJoints.push_back(j);
   }
-  return plan;
 }
 
 }  // namespace engine::physics_detail

@@ -27,13 +27,18 @@ struct ChainPlan {
 };
 
 struct StructurePlan {
-  std::vector<ChainPlan> chains;                     // for the chain solver, never free
-  std::vector<std::vector<BodyRecord*>> freeChains;  // serial chains of dynamic bodies on Bullet
+  std::vector<ChainPlan> chains;            // for the chain solver, never free
+  // Serial chains of dynamic bodies on Bullet, one after another: chain k is
+  // freeBodies[freeChainEnds[k - 1] (or 0) .. freeChainEnds[k]).
+  std::vector<BodyRecord*> freeBodies;
+  std::vector<std::size_t> freeChainEnds;
   std::vector<JointRecord*> bulletJoints;
 };
 
 // `joints` have body, connected and path (Inert, Chain for a candidate,
-// Bullet) set; paths are updated in place.
-StructurePlan PlanStructure(const std::vector<JointRecord*>& joints);
+// Bullet) set; paths are updated in place, and the bodies' and joints'
+// planning scratch is written. `plan` is filled again (kept between plans,
+// so its lists are sized once).
+void PlanStructure(const std::vector<JointRecord*>& joints, StructurePlan& plan);
 
 }  // namespace engine::physics_detail

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -61,6 +62,7 @@ World::World()
       m_structure(*m_world, m_poses) {
   ENGINE_ASSERT(g_world == nullptr, "only one physics world may run at a time");
   m_broadphase->setVelocityPrediction(2);
+  gDeactivationTime = kSleepTime;  // Bullet's one setting for every body (one world runs at a time)
   m_world->setGravity(btVector3(0, kGravityY, 0));
   // Static colliders update their bounds when they move (PlaceStatic), not every step.
   m_world->setForceUpdateAllAabbs(false);
@@ -118,19 +120,22 @@ void World::AddBody(Rigidbody& rb) {
   b.index = m_bodies.size();
   b.owner.body = &b;
   b.mass = rb.mass();
+  b.mode = rb.isKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
   btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, nullptr, btVector3(1, 1, 1));
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b.owner);
   rb.m_record = &b;
   m_bodies.push_back(std::move(record));
   MarkSubtreeColliders(rb);
-  m_structure.MarkDirty();
+  // A body no joint names (a bullet, a box) changes no chain: nothing to plan again.
+  if (JointNames(rb)) m_structure.MarkDirty();
 }
 
 void World::RemoveBody(Rigidbody& rb) {
   BodyRecord* b = rb.m_record;
   if (!b) return;
-  m_structure.Clear(m_bodies, m_joints);  // chains and constraints may hold it
+  const bool inStructure = b->jointRefs;
+  if (inStructure) m_structure.ForgetBody(*b, m_bodies, m_joints);  // chains and constraints may hold it
   m_bulletBodies.RemoveFromWorld(*b);
   for (auto* list : {&b->solids, &b->triggers}) {
     for (ColliderRecord* c : *list) {
@@ -143,7 +148,7 @@ void World::RemoveBody(Rigidbody& rb) {
   rb.m_record = nullptr;
   SwapRemove(m_bodies, b);
   MarkSubtreeColliders(rb);
-  m_structure.MarkDirty();
+  if (inStructure) m_structure.MarkDirty();
 }
 
 void World::BodyChanged(Rigidbody& rb, std::uint32_t what) {
@@ -151,6 +156,15 @@ void World::BodyChanged(Rigidbody& rb, std::uint32_t what) {
   if (!b) return;
   b->changes |= what;
   if (what & change::kKinematic) m_structure.MarkDirty();
+}
+
+// Whether a joint is on the body's object or connected to the body.
+bool World::JointNames(const Rigidbody& rb) const {
+  for (const auto& j : m_joints) {
+    const ConfigurableJoint& joint = *j->joint;
+    if (&joint.gameObject() == &rb.gameObject() || joint.connectedBody() == &rb) return true;
+  }
+  return false;
 }
 
 void World::AddCollider(Collider& collider) {
@@ -196,7 +210,7 @@ void World::AddJoint(ConfigurableJoint& joint) {
 void World::RemoveJoint(ConfigurableJoint& joint) {
   JointRecord* j = joint.m_record;
   if (!j) return;
-  m_structure.Clear(m_bodies, m_joints);
+  m_structure.ForgetJoint(*j, m_bodies, m_joints);
   joint.m_record = nullptr;
   SwapRemove(m_joints, j);
   m_structure.MarkDirty();
@@ -215,7 +229,7 @@ void World::JointChanged(ConfigurableJoint& joint, std::uint32_t what) {
 void World::MarkSubtreeColliders(Rigidbody& rb) {
   rb.gameObject().ForEachInHierarchy(true, [&](GameObject& go) {
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-      if (auto* c = dynamic_cast<Collider*>(go.GetComponentAt(i))) ColliderChanged(*c);
+      if (auto* c = FastCast<Collider>(go.GetComponentAt(i))) ColliderChanged(*c);
     }
     return true;
   });

@@ -68,6 +68,7 @@ class World {
  private:
   void Flush();
   void MarkSubtreeColliders(Rigidbody& rb);
+  bool JointNames(const Rigidbody& rb) const;
   std::uint32_t NextSerial() { return ++m_serial; }
 
   // Bullet, in construction order.

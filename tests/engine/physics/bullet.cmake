@@ -10,6 +10,7 @@ swaystack_add_test(swaystack_physics_world_tests
     JointDriveTest.cpp
     RaycastTest.cpp
     RigidbodyTest.cpp
+    SleepTest.cpp
   LIBS swaystack_physics
 )
 swaystack_add_test(swaystack_chain_scene_tests

@@ -28,6 +28,12 @@ ChainTest::ChainTest() {
   ChainTemplateSettings piece;
   piece.name = "Piece";
   prefabs->linkContainerPrefab = ChainTemplate(piece);
+  // Pieces are made ahead from the same template taken apart: its container and its links.
+  ChainTemplateSettings container = piece;
+  container.links = 0;
+  prefabs->pieceContainerPrefab = ChainTemplate(container);
+  prefabs->pieceLinkPrefabs = {LinkTemplate(piece)};
+  stock = &Manager<PieceStock>(PieceStock::kSceneObjectName);
 
   // A level in play; the game flow's reaction to its end is not under test.
   GameObject& levelObject = GameObject::Create("Level");

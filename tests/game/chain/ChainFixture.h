@@ -1,7 +1,8 @@
 #pragma once
 // A small game scene for the chain's tests: physics, tweens and the
 // managers the chain reaches (M_Logic, M_Ease, M_Prefabs, M_Level, M_Color,
-// M_Haptic), a level in play with a road of static boxes, and players that
+// M_Haptic, and PieceStock making pieces ahead from the piece template taken
+// apart), a level in play with a road of static boxes, and players that
 // carry a chain from ChainTemplate. 120 frames per second, a fixed seed, a
 // recording haptics backend.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/chain/LineModifier.h"
 #include "game/chain/LinkContainer.h"
+#include "game/chain/PieceStock.h"
 #include "game/chain/Player.h"
 #include "game/base/Level.h"
 #include "game/base/M_Ease.h"
@@ -88,6 +90,7 @@ class ChainTest : public ::testing::Test {
   M_Logic* logic = nullptr;
   M_Ease* ease = nullptr;
   M_Prefabs* prefabs = nullptr;
+  PieceStock* stock = nullptr;  // pieces made ahead from prefabs' piece templates
   M_Level* levels = nullptr;
   M_Color* colors = nullptr;
   M_Haptic* haptic = nullptr;

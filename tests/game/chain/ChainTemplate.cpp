@@ -26,9 +26,10 @@ GameObject& Child(GameObject& parent, const std::string& name, const Vector3& lo
   return go;
 }
 
-game::Link& MakeLink(GameObject& root, int i, const ChainTemplateSettings& s, const std::shared_ptr<Mesh>& mesh,
+game::Link& MakeLink(GameObject* root, int i, const ChainTemplateSettings& s, const std::shared_ptr<Mesh>& mesh,
                      const std::shared_ptr<Material>& paint) {
-  GameObject& go = Child(root, "Link", {0.0f, 0.5f + 0.5f * static_cast<float>(i), 0.0f});
+  GameObject& go = root ? Child(*root, "Link", {0.0f, 0.5f + 0.5f * static_cast<float>(i), 0.0f})
+                        : GameObject::Create("Link");
   Rigidbody& rb = go.AddComponent<Rigidbody>();
   rb.SetDrag(s.drag);
   rb.SetIsKinematic(s.kinematic);
@@ -71,12 +72,21 @@ Template<game::LinkContainer> ChainTemplate(const ChainTemplateSettings& setting
             auto mesh = std::make_shared<Mesh>(MeshFactory::Capsule(settings.radius, settings.height));
             auto paint = std::make_shared<Material>("Link");
             paint->SetMainColor({0.9f, 0.6f, 0.2f, 1.0f});
-            for (int i = 0; i < settings.links; ++i) MakeLink(root, i, settings, mesh, paint);
+            for (int i = 0; i < settings.links; ++i) MakeLink(&root, i, settings, mesh, paint);
             GameObject& line = Child(root, "Line", {0.0f, 0.0f, 0.0f});
             game::LineModifier& modifier = line.AddComponent<game::LineModifier>();
             modifier.linkContainer = &chain;
             chain.lineModifier = &modifier;
             return root;
+          }};
+}
+
+Template<game::Link> LinkTemplate(const ChainTemplateSettings& settings) {
+  return {settings.name + " link", [settings]() -> GameObject& {
+            auto mesh = std::make_shared<Mesh>(MeshFactory::Capsule(settings.radius, settings.height));
+            auto paint = std::make_shared<Material>("Link");
+            paint->SetMainColor({0.9f, 0.6f, 0.2f, 1.0f});
+            return MakeLink(nullptr, 0, settings, mesh, paint).gameObject();
           }};
 }
 

@@ -24,5 +24,7 @@ struct ChainTemplateSettings {
 };
 
 engine::Template<game::LinkContainer> ChainTemplate(const ChainTemplateSettings& settings);
+// One of its links on its own (`links` is not read): what pieces are made ahead from.
+engine::Template<game::Link> LinkTemplate(const ChainTemplateSettings& settings);
 
 }  // namespace chain_test
