@@ -127,7 +127,7 @@ struct GameInterface {
   // The main menu.
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Text> titleText;
-  std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 the start links, 2 the income
+  std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 the finish links, 2 the income
 
   // The play screen's shop: the same three upgrades, shown while a level
   // waits for its first touch.

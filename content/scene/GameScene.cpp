@@ -231,7 +231,7 @@ void SetUpEarning(game::M_Earning& earning, const GameInterface& ui) {
 // row rises and sinks with the play screen's UpgradeShelf.
 std::array<engine::Ref<game::UpgradeComponent>, 3> SetUpUpgrades(game::M_Upgrade& upgrades, const GameInterface& ui) {
   using Type = game::UpgradeComponent::UpgradeType;
-  constexpr std::array<Type, 3> kTypes{Type::OfflineEarning, Type::StartLinks, Type::Income};
+  constexpr std::array<Type, 3> kTypes{Type::OfflineEarning, Type::FinishLinks, Type::Income};
   upgrades.upgradeCosts = GameEconomy().upgradeCosts;
   const auto wire = [](const UpgradeSlot& slot, Type type) -> game::UpgradeComponent& {
     game::UpgradeComponent& upgrade = slot.button->gameObject().AddComponent<game::UpgradeComponent>();

@@ -35,7 +35,7 @@ const GameTexts& Texts() {
       .earnedAway = "Your tower earned\nwhile you were away",
       .collect = "COLLECT",
       .offlineEarning = "Offline\nearning",
-      .startLinks = "Start\nlinks",
+      .finishLinks = "Finish\nlinks",
       .income = "Income",
       .levelPrefix = "level ",
       .upgradeLevel = "Lv ",

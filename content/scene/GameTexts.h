@@ -26,7 +26,7 @@ struct GameTexts {
   std::string earnedAway;
   std::string collect;
   std::string offlineEarning;  // the upgrades' names, on their cards
-  std::string startLinks;
+  std::string finishLinks;
   std::string income;
   std::string levelPrefix;    // "level " before the number
   std::string upgradeLevel;   // "Lv " before the level, counted from 1

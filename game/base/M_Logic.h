@@ -16,7 +16,6 @@ class M_Logic : public Manager<M_Logic> {
   bool runOnHold = false;    // the chain moves only while the joystick is held
   float movementSpeed = 10.0f;  // units per second, 0 to 20
   int startSize = 8;            // links a chain starts with, 5 to 40
-  int playerExtraLinks = 0;     // links the player's chain starts with beyond startSize (bought as an upgrade)
   engine::Curve twistCurve;     // shapes the spring targets along the chain
   bool dependOnSize = false;
   bool isSkinned = false;  // the chain is drawn as one mesh bent along its line

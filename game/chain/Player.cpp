@@ -1,6 +1,5 @@
 #include "game/chain/Player.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/tween/Tweens.h"
@@ -57,13 +56,7 @@ void Player::Awake() {
   }
   if (LinkContainer* chain = linkContainer.Get()) {
     chain->player = this;
-    // The extra links are the player's own purchase (the enemy starts as
-    // before), and they never take a chain past its largest size.
-    if (logic) {
-      const int room = std::max(0, LinkContainer::maxSize - logic->startSize);
-      const int extra = owner == Owner::Player_1 ? std::clamp(logic->playerExtraLinks, 0, room) : 0;
-      chain->size = logic->startSize + extra;
-    }
+    if (logic) chain->size = logic->startSize;
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
-#include "game/base/M_Logic.h"
 #include "game/base/PrefKeys.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
@@ -50,12 +50,9 @@ void M_Upgrade::SetUp() {
       break;
     }
   }
-}
-
-// Before the first level is built (the game builds it a moment after the
-// scene starts), so the player's chain starts with the links bought.
-void M_Upgrade::Start() {
-  if (M_Logic* logic = M_Logic::I()) logic->playerExtraLinks = ExtraStartLinks();
+  m_events = GameEvents::Subscribe([self = engine::Ref<M_Upgrade>(this)](const GameEvent& event) {
+    if (M_Upgrade* upgrades = self.Get()) upgrades->Hear(event);
+  });
 }
 
 int M_Upgrade::CostAt(int level) const {
@@ -72,22 +69,16 @@ int M_Upgrade::WithIncome(int award, int percent) {
   return static_cast<int>(std::min<long long>(raised, std::numeric_limits<int>::max()));
 }
 
-void M_Upgrade::Apply(UpgradeType type) {
-  if (type == UpgradeType::StartLinks) ApplyStartLinks();
-  // The offline earning and the income are read where they pay out.
-}
-
-// The links bought before the first touch join the waiting chain, with the
-// pop of any gain; bought at another time, they wait for the next level.
-void M_Upgrade::ApplyStartLinks() {
-  M_Logic* logic = M_Logic::I();
-  if (!logic) return;
-  const int extra = ExtraStartLinks();
-  const int more = extra - logic->playerExtraLinks;
-  logic->playerExtraLinks = extra;
-  if (more <= 0 || !WaitsForFirstTouch(LevelInPlay())) return;
+// The player's chain only: the bonus is the player's purchase, and the
+// enemy's chain races on as before. The links come after the event, through
+// the chain's own growth, one every tenth of a second.
+void M_Upgrade::Hear(const GameEvent& event) {
+  const FinishReached* finish = std::get_if<FinishReached>(&event);
+  if (!finish || finish->owner != Owner::Player_1) return;
+  const int links = FinishLinks();
   Player* player = PlayerInPlay();
-  if (LinkContainer* chain = player ? player->linkContainer.Get() : nullptr) chain->AddPart(more);
+  LinkContainer* chain = player ? player->linkContainer.Get() : nullptr;
+  if (links > 0 && chain) chain->AddPartLoop(links);
 }
 
 void M_Upgrade::RefreshCards() {

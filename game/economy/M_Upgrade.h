@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "game/base/Accessor.h"
+#include "game/base/GameEvents.h"
 #include "game/economy/UpgradeComponent.h"
 
 namespace game {
@@ -11,11 +12,11 @@ namespace game {
 class Level;
 
 // The price list every upgrade shares, the coin pictures, the upgrades, and
-// what their levels do:
+// what their levels do (the reasons: docs/tuning.md, "Economy"):
 // - OfflineEarning: M_Earning adds 100 a level to the daily earning;
-// - StartLinks: the player's chain starts each level kLinksPerLevel links
-//   longer a level; bought while a level waits for its first touch, the
-//   waiting chain grows at once;
+// - FinishLinks: the player's chain gains kLinksPerLevel links a level as it
+//   crosses the finish line, one every tenth of a second, so it climbs the
+//   stairs further;
 // - Income: a completed level pays kIncomePercentPerLevel percent more a
 //   level (M_Star::LevelAward).
 class M_Upgrade : public Manager<M_Upgrade> {
@@ -28,7 +29,7 @@ class M_Upgrade : public Manager<M_Upgrade> {
   std::string coinImageEnabled;   // sprite: the next level can be bought
   std::string coinImageDisabled;  // sprite: it cannot
   engine::Ref<UpgradeComponent> offlineEarning;  // its level raises the offline earning
-  engine::Ref<UpgradeComponent> upgradeComponent_2;  // in the game: the start links
+  engine::Ref<UpgradeComponent> upgradeComponent_2;  // in the game: the finish links
   engine::Ref<UpgradeComponent> upgradeComponent_3;  // in the game: the income
   // More cards for the same upgrades (the shop before a level's first
   // touch): a type's cards share its stored level, and all are refreshed
@@ -45,28 +46,24 @@ class M_Upgrade : public Manager<M_Upgrade> {
   // The stored level of a type, held inside 0 .. maxUpgradeLevel (the
   // type's cards report a damaged value).
   int LevelOf(UpgradeType type) const;
-  int ExtraStartLinks() const { return kLinksPerLevel * LevelOf(UpgradeType::StartLinks); }
+  int FinishLinks() const { return kLinksPerLevel * LevelOf(UpgradeType::FinishLinks); }
   int IncomePercent() const { return kIncomePercentPerLevel * LevelOf(UpgradeType::Income); }
   // `award` raised by `percent`, rounded to the nearest whole (halves up).
   static int WithIncome(int award, int percent);
 
-  // Puts the stored level of `type` to work; UpgradeComponent calls it after
-  // every write of a level.
-  void Apply(UpgradeType type);
   // Every card shows what the money buys now.
   void RefreshCards();
 
   // Whether `level` is built and waits for the player's first touch: the
-  // time to shop before it, and the only time a bought link joins the chain.
+  // time the shop is open.
   static bool WaitsForFirstTouch(const Level* level);
-
-  void Start() override;
 
  protected:
   void SetUp() override;
 
  private:
-  void ApplyStartLinks();
+  void Hear(const GameEvent& event);
+  GameEvents::Subscription m_events;  // the finish line crossed
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ std::string UpgradeComponent::TypeName(UpgradeType type) {
   switch (type) {
     case UpgradeType::None: return "None";
     case UpgradeType::OfflineEarning: return "OfflineEarning";
-    case UpgradeType::StartLinks: return "StartLinks";
+    case UpgradeType::FinishLinks: return "FinishLinks";
     case UpgradeType::Income: return "Income";
   }
   return std::to_string(static_cast<std::int32_t>(type));
@@ -59,11 +59,10 @@ void UpgradeComponent::TryUpgrade() {
 }
 
 void UpgradeComponent::ApplyUpgrade() {
-  M_Upgrade* upgrades = M_Upgrade::I();
+  const M_Upgrade* upgrades = M_Upgrade::I();
   const int level = UpgradeLevel();
   const int cost = upgrades ? upgrades->CostAt(level) : -1;
   engine::Log(Name() + ": SetUpgrade: Level " + std::to_string(level) + " with cost of " + std::to_string(cost));
-  if (upgrades) upgrades->Apply(type);
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactSuccess();
   SetUpgradeButtonStatus();
 }

@@ -16,7 +16,7 @@ class UpgradeComponent : public engine::Component {
  public:
   // The stored keys are made from these names, and the numbers are kept:
   // a new upgrade takes the next number.
-  enum class UpgradeType : std::int32_t { None = 0, OfflineEarning = 1, StartLinks = 2, Income = 3 };
+  enum class UpgradeType : std::int32_t { None = 0, OfflineEarning = 1, FinishLinks = 2, Income = 3 };
   static std::string TypeName(UpgradeType type);
 
   UpgradeType type = UpgradeType::None;

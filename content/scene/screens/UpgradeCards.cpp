@@ -75,7 +75,7 @@ RectTransform& BuildUpgradeCards(RectTransform& parent, GameInterface& ui, std::
   const GameTexts& t = Texts();
   const CardLook looks[3] = {
       {&t.offlineEarning, sprites::kClock, p.calm, nullptr},
-      {&t.startLinks, sprites::kLinks, Color::White(), sprites::kPlusBadge},
+      {&t.finishLinks, sprites::kLinks, Color::White(), sprites::kPlusBadge},
       {&t.income, "coin", Color::White(), sprites::kRiseBadge},
   };
   // The row takes no touch itself: between the cards a touch reaches the road.
