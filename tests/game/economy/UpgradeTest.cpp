@@ -46,11 +46,13 @@ TEST(UpgradeTest, TwoLevelsAreSoldFromThePriceListAndThenTheButtonShowsTheMaximu
   EXPECT_EQ(kTotalMoney.Get(), 900);
   EXPECT_TRUE(scene.Logged("OfflineEarning: SetUpgrade: Level 1 with cost of 100"));
   ExpectShown(scene, {true, "button", "coin", "Lv 2", "200"});
+  EXPECT_TRUE(scene.upgradeCoin->enabled());
 
   scene.upgrade().TryUpgrade();
   EXPECT_EQ(kTotalMoney.Get(), 700);
   EXPECT_TRUE(scene.Logged("OfflineEarning: SetUpgrade: Level 2 with cost of 200"));
   ExpectShown(scene, {false, "button-grey", "", "Lv MAX", ""});
+  EXPECT_FALSE(scene.upgradeCoin->enabled()) << "no coin at all, not a blank picture";
   EXPECT_EQ(scene.Notifications(engine::HapticNotification::Success), 2);
 
   scene.upgrade().TryUpgrade();
