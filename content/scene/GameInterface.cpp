@@ -22,11 +22,13 @@ using namespace screens;
 namespace {
 
 // The touch area takes the lower three quarters of the screen; the base
-// appears under the first touch (floating) and hides again on release.
+// appears under the first touch (floating) and hides again on release. Its
+// place at rest, where the keys and the bot put their finger down, lies
+// above the shop's cards, on the road.
 game::JoystickController& BuildJoystick(RectTransform& root) {
   RectTransform& area = Box("JoystickController", root, {0, 0}, {1, 0.75f}, {0, 0}, {0, 0});
   Picture(area, "", Color::Clear());
-  RectTransform& base = At("JoystickBase", area, {0.5f, 0.25f}, {0, 0}, {300, 300});
+  RectTransform& base = At("JoystickBase", area, {0.5f, 0.4f}, {0, 0}, {300, 300});
   Picture(base, "circle", {1, 1, 1, 0.25f}, false);
   RectTransform& handle = At("JoystickHandle", base, kCentre, {0, 0}, {130, 130});
   Picture(handle, "circle", {1, 1, 1, 0.85f}, false);

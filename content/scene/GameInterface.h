@@ -8,7 +8,9 @@
 //     "SafeArea"            the screen less its insets (SafeAreaFitter)
 //      "Screens"            the menu's screens, by game::MenuScreen:
 //                           "MainMenu" (title, play button, three upgrade
-//                           slots), "PlayScreen" (the level label),
+//                           cards), "PlayScreen" (the level label and
+//                           "Shop", the same three cards, in view until a
+//                           level's first touch),
 //                           "CompleteScreen" (its panel slides in: stars,
 //                           closing line, money won, next), "FailScreen"
 //                           (the taunt and retry), "MoneyCounter",
@@ -60,7 +62,7 @@ struct InterfaceHooks {
   std::function<void()> support;
   std::function<void()> reset;     // wipe the saved progress
   std::function<void()> collect;   // the earning panel's collect button
-  std::array<std::function<void()>, 3> upgrade;  // the three upgrade slots' buy buttons
+  std::array<std::function<void()>, 3> upgrade;  // the buy buttons of the three upgrades, on both rows of cards
 };
 
 // One marker along the level bar: on while reached, off while not.
@@ -92,7 +94,6 @@ struct UpgradeSlot {
   engine::Ref<engine::Text> costText;       // the next level's price
   engine::Ref<engine::Text> nameText;
   engine::Ref<engine::UiImage> icon;
-  bool comingSoon = false;                  // a slot with no effect yet, drawn greyed
   std::string spriteEnabled;
   std::string spriteDisabled;
   std::string coinEnabled;
@@ -126,7 +127,12 @@ struct GameInterface {
   // The main menu.
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Text> titleText;
-  std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 and 2 still to come
+  std::array<UpgradeSlot, 3> upgrades;  // 0 the offline earning, 1 the finish links, 2 the income
+
+  // The play screen's shop: the same three upgrades, shown while a level
+  // waits for its first touch.
+  engine::Ref<engine::RectTransform> shopCards;  // the row of the three cards
+  std::array<UpgradeSlot, 3> shopUpgrades;
 
   // The complete screen and its coin burst.
   engine::Ref<engine::RectTransform> completePanel;  // slides from completeStartPos to (0, 0)

@@ -52,6 +52,7 @@
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
 #include "game/economy/UpgradeComponent.h"
+#include "game/economy/UpgradeShelf.h"
 #include "game/menus/M_Audio.h"
 #include "game/menus/M_Haptic.h"
 #include "game/menus/M_Menu.h"
@@ -183,10 +184,7 @@ void SetUpStars(game::M_Star& stars, const GameInterface& ui) {
   won.label = ui.moneyWonText;
   won.text = [] {
     const game::M_Star* s = game::M_Star::I();
-    const std::vector<int>& award = GameEconomy().starToMoney;
-    if (!s || award.empty()) return std::string("+0");
-    const int k = std::clamp(s->currentLevelStarCount, 0, static_cast<int>(award.size()) - 1);
-    return "+" + std::to_string(award[static_cast<std::size_t>(k)]);
+    return "+" + std::to_string(s ? s->LevelAward() : 0);
   };
 
   ui.ScreenObject(game::MenuScreen::Fail)->AddComponent<game::FailCanvas>().humiliationText = ui.humiliationText;
@@ -229,32 +227,36 @@ void SetUpEarning(game::M_Earning& earning, const GameInterface& ui) {
   };
 }
 
-// Slot 0 is the offline earning; the other two are still to come, so they
-// keep the greyed look they were built with and their buttons stay locked.
+// One card of each upgrade on the main menu, held by the manager by name,
+// and one in the shop before each level, held as its more cards; the shop's
+// row rises and sinks with the play screen's UpgradeShelf.
 std::array<engine::Ref<game::UpgradeComponent>, 3> SetUpUpgrades(game::M_Upgrade& upgrades, const GameInterface& ui) {
   using Type = game::UpgradeComponent::UpgradeType;
+  constexpr std::array<Type, 3> kTypes{Type::OfflineEarning, Type::FinishLinks, Type::Income};
   upgrades.upgradeCosts = GameEconomy().upgradeCosts;
-  std::array<engine::Ref<game::UpgradeComponent>, 3> components;
-  for (std::size_t i = 0; i < ui.upgrades.size(); ++i) {
-    const UpgradeSlot& slot = ui.upgrades[i];
+  const auto wire = [](const UpgradeSlot& slot, Type type) -> game::UpgradeComponent& {
     game::UpgradeComponent& upgrade = slot.button->gameObject().AddComponent<game::UpgradeComponent>();
-    upgrade.type = i == 0 ? Type::OfflineEarning : Type::None;
-    if (!slot.comingSoon) {
-      upgrade.upgradeButton = slot.button;
-      upgrade.upgradeImage = slot.image;
-      upgrade.upgradeCoinImage = slot.coinImage;
-      upgrade.levelText = slot.levelText;
-      upgrade.costText = slot.costText;
-      upgrade.spriteEnabled = slot.spriteEnabled;
-      upgrade.spriteDisabled = slot.spriteDisabled;
-    }
-    components[i] = upgrade;
+    upgrade.type = type;
+    upgrade.upgradeButton = slot.button;
+    upgrade.upgradeImage = slot.image;
+    upgrade.upgradeCoinImage = slot.coinImage;
+    upgrade.levelText = slot.levelText;
+    upgrade.costText = slot.costText;
+    upgrade.spriteEnabled = slot.spriteEnabled;
+    upgrade.spriteDisabled = slot.spriteDisabled;
+    return upgrade;
+  };
+  std::array<engine::Ref<game::UpgradeComponent>, 3> components;
+  for (std::size_t i = 0; i < kTypes.size(); ++i) {
+    components[i] = wire(ui.upgrades[i], kTypes[i]);
+    upgrades.moreCards.emplace_back(wire(ui.shopUpgrades[i], kTypes[i]));
   }
   upgrades.coinImageEnabled = ui.upgrades[0].coinEnabled;
   upgrades.coinImageDisabled = ui.upgrades[0].coinDisabled;
   upgrades.offlineEarning = components[0];
   upgrades.upgradeComponent_2 = components[1];
   upgrades.upgradeComponent_3 = components[2];
+  ui.ScreenObject(game::MenuScreen::Play)->AddComponent<game::UpgradeShelf>().cards = ui.shopCards;
   return components;
 }
 
@@ -301,14 +303,9 @@ std::function<void()> On(void (M::*operation)()) {
 }
 
 // The buy buttons show what the money can buy now: after every change of
-// the money while the menu is in view (a purchase, the earning collected).
+// the money while the cards are in view (a purchase, the earning collected).
 void RefreshUpgrades() {
-  const game::M_Upgrade* upgrades = game::M_Upgrade::I();
-  if (!upgrades) return;
-  for (const engine::Ref<game::UpgradeComponent>* slot :
-       {&upgrades->offlineEarning, &upgrades->upgradeComponent_2, &upgrades->upgradeComponent_3}) {
-    if (game::UpgradeComponent* upgrade = slot->Get()) upgrade->SetUpgradeButtonStatus();
-  }
+  if (game::M_Upgrade* upgrades = game::M_Upgrade::I()) upgrades->RefreshCards();
 }
 
 void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::UpgradeComponent>, 3>& upgrades,

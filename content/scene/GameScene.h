@@ -19,8 +19,10 @@
 //
 // The managers are wired to the interface: the complete screen (2) carries
 // CompleteCanvas and CompleteCanvasTweener, the fail screen (3) FailCanvas,
-// the earning panel EarningCanvas, each buy button its UpgradeComponent, the
-// reset button ResetButton, the bar's markers Step and StarBar. Every button
+// the earning panel EarningCanvas, each buy button its UpgradeComponent (on
+// the main menu and in the play screen's shop, which UpgradeShelf shows until
+// a level's first touch), the reset button ResetButton, the bar's markers
+// Step and StarBar. Every button
 // clicks and buzzes (M_Audio, M_Haptic ButtonClick) before its action. The
 // first level waits behind the main menu; play shows it.
 #include <filesystem>

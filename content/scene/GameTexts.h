@@ -25,8 +25,9 @@ struct GameTexts {
   std::string welcomeBack;
   std::string earnedAway;
   std::string collect;
-  std::string offlineEarning;
-  std::string comingSoon;
+  std::string offlineEarning;  // the upgrades' names, on their cards
+  std::string finishLinks;
+  std::string income;
   std::string levelPrefix;    // "level " before the number
   std::string upgradeLevel;   // "Lv " before the level, counted from 1
   std::string upgradeMax;     // the level label at the last level

@@ -240,6 +240,39 @@ Texture Clock() {
   return painter.ToTexture();
 }
 
+// Painted in the chain's own colours (drawn untinted): three links stacked,
+// orange and gold, with the dark rings between them.
+Texture Links(const Color& orange, const Color& gold, const Color& ring) {
+  Painter painter(kIcon, kIcon);
+  const float ys[3] = {20.0f, 48.0f, 76.0f};
+  for (int i = 0; i < 3; ++i) {
+    const float y = ys[i];
+    painter.Fill([y](Vector2 p) { return Box(p, At(50, y), At(25, 14), U(13)); }, i % 2 == 0 ? orange : gold);
+    // A soft shine on each link's upper left.
+    painter.Fill([y](Vector2 p) { return Box(p, At(40, y + 5), At(9, 4), U(4)); }, Color(1, 1, 1, 0.45f));
+  }
+  for (float y : {34.0f, 62.0f}) {
+    painter.Fill([y](Vector2 p) { return Box(p, At(50, y), At(21, 3), U(3)); }, ring);
+  }
+  return painter.ToTexture();
+}
+
+// A small round badge for a card's icon, in colour with a white rim so it
+// reads over any picture: a plus, or a rising arrow.
+Texture Badge(bool arrow, const Color& fill) {
+  Painter painter(kIcon, kIcon);
+  painter.Fill([](Vector2 p) { return Circle(p, At(50, 50), U(48)); }, Color::White());
+  painter.Fill([](Vector2 p) { return Circle(p, At(50, 50), U(40)); }, fill);
+  if (arrow) {
+    painter.Fill([](Vector2 p) { return Segment(p, At(50, 24), At(50, 58), U(8)); }, Color::White());
+    painter.Fill([](Vector2 p) { return Polygon(p, {At(28, 52), At(72, 52), At(50, 80)}) - U(2); }, Color::White());
+  } else {
+    painter.Fill([](Vector2 p) { return std::min(Segment(p, At(50, 28), At(50, 72), U(8)), Segment(p, At(28, 50), At(72, 50), U(8))); },
+                 Color::White());
+  }
+  return painter.ToTexture();
+}
+
 Texture Mail() {
   Painter painter(kIcon, kIcon);
   painter.Fill([](Vector2 p) { return Box(p, At(50, 50), At(40, 28), U(7)); }, Color::White());
@@ -305,6 +338,9 @@ void AddInterfaceSprites(engine::SpriteLibrary& library) {
   library.Add(kClose, Close());
   library.Add(kLock, Lock());
   library.Add(kClock, Clock());
+  library.Add(kLinks, Links(colours.play, colours.gold, Color(0.36f, 0.20f, 0.12f, 1.0f)));
+  library.Add(kPlusBadge, Badge(false, colours.go));
+  library.Add(kRiseBadge, Badge(true, colours.go));
   library.Add(kMail, Mail());
   library.Add(kHeart, Heart());
   library.Add(kRetry, Retry());

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
 #include "game/base/PrefKeys.h"
+#include "game/economy/M_Upgrade.h"
 #include "game/economy/SaturatingAdd.h"
 #include "game/menus/M_Audio.h"
 
@@ -49,13 +50,20 @@ int M_Star::StarIndex(std::size_t entries) const {
   return std::clamp(currentLevelStarCount, 0, static_cast<int>(entries) - 1);
 }
 
-void M_Star::CollectMoney() {
+int M_Star::LevelAward() const {
   const int k = StarIndex(starToMoney.size());
-  if (k < 0) {
+  if (k < 0) return 0;
+  const int award = starToMoney[static_cast<std::size_t>(k)];
+  const M_Upgrade* upgrades = M_Upgrade::I();
+  return upgrades ? M_Upgrade::WithIncome(award, upgrades->IncomePercent()) : award;
+}
+
+void M_Star::CollectMoney() {
+  if (starToMoney.empty()) {
     engine::Log("M_Star: starToMoney is empty; the stars earn no money");
     return;
   }
-  SetTotalMoney(SaturatingAdd(TotalMoney(), starToMoney[static_cast<std::size_t>(k)]));
+  SetTotalMoney(SaturatingAdd(TotalMoney(), LevelAward()));
 }
 
 void M_Star::FillStars() {

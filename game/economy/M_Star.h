@@ -33,6 +33,9 @@ class M_Star : public Manager<M_Star> {
   int TotalMoney() const;
   void SetTotalMoney(int value);
 
+  // What the level's stars pay: their starToMoney entry, raised by the
+  // income upgrade; 0 when the list is empty.
+  int LevelAward() const;
   void CollectMoney();
   void FillStars();
   void ResetStars();

@@ -14,6 +14,8 @@ std::string UpgradeComponent::TypeName(UpgradeType type) {
   switch (type) {
     case UpgradeType::None: return "None";
     case UpgradeType::OfflineEarning: return "OfflineEarning";
+    case UpgradeType::FinishLinks: return "FinishLinks";
+    case UpgradeType::Income: return "Income";
   }
   return std::to_string(static_cast<std::int32_t>(type));
 }
@@ -78,6 +80,8 @@ void UpgradeComponent::SetUpgradeButtonStatus() {
   if (engine::UiImage* image = upgradeImage.Get()) image->SetSprite(affordable ? spriteEnabled : spriteDisabled);
   if (engine::UiImage* coin = upgradeCoinImage.Get()) {
     coin->SetSprite(atMaximum ? std::string() : affordable ? upgrades->coinImageEnabled : upgrades->coinImageDisabled);
+    // An image without a sprite draws a plain white box: at the last level nothing shows.
+    coin->SetEnabled(!atMaximum);
   }
   if (engine::Text* label = levelText.Get()) label->SetText(atMaximum ? "Lv MAX" : "Lv " + std::to_string(level + 1));
   if (engine::Text* label = costText.Get()) label->SetText(atMaximum ? std::string() : std::to_string(nextPrice));

@@ -14,7 +14,9 @@ namespace game {
 // one type share it; prices come from M_Upgrade's list.
 class UpgradeComponent : public engine::Component {
  public:
-  enum class UpgradeType : std::int32_t { None = 0, OfflineEarning = 1 };
+  // The stored keys are made from these names, and the numbers are kept:
+  // a new upgrade takes the next number.
+  enum class UpgradeType : std::int32_t { None = 0, OfflineEarning = 1, FinishLinks = 2, Income = 3 };
   static std::string TypeName(UpgradeType type);
 
   UpgradeType type = UpgradeType::None;

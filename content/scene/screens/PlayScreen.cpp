@@ -21,14 +21,16 @@ RectTransform& BuildPlayScreen(RectTransform& screens, GameInterface& ui) {
   RectTransform& play = Stretched("PlayScreen", screens);
   RectTransform& level = At("LevelLabel", play, kTop, {0, -222}, {600, 90});
   ui.levelTexts.emplace_back(Write(level, LevelLabel(1), 64, GamePalette().text));
+  ui.shopCards = BuildUpgradeCards(play, ui, ui.shopUpgrades, "Shop");
   PlaceScreen(ui, game::MenuScreen::Play, play);
   return play;
 }
 
 // The hand over the joystick's area, pulsing; it never takes a touch. It
-// lies on the play screen, so it never shows over another screen.
+// lies on the play screen, so it never shows over another screen, and above
+// the shop's cards, pointing at the road a touch starts the level from.
 engine::GameObject& BuildHand(RectTransform& playScreen) {
-  RectTransform& hand = At("HandScene", playScreen, {0.5f, 0.2f}, {60, -40}, {220, 220});
+  RectTransform& hand = At("HandScene", playScreen, {0.5f, 0.27f}, {60, -40}, {220, 220});
   Picture(hand, "hand", Color::White(), false);
   engine::Animator& animator = hand.gameObject().AddComponent<engine::Animator>();
   engine::AnimatorMotion pulse;

@@ -4,6 +4,9 @@
 // "Screens" rectangle, and placed in ui.screens by its game::MenuScreen; the
 // two panels are built over everything, under the canvas's root. Each
 // builder fills in the parts of `ui` the managers drive.
+#include <array>
+#include <string>
+
 #include "content/scene/GameInterface.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -14,8 +17,15 @@ class SplashScreen;
 
 namespace content::screens {
 
-void BuildMainMenu(engine::RectTransform& screens, GameInterface& ui);  // with the three upgrade slots
+void BuildMainMenu(engine::RectTransform& screens, GameInterface& ui);  // with the three upgrade cards
+// With the shop: the three upgrade cards again, in the same place.
 engine::RectTransform& BuildPlayScreen(engine::RectTransform& screens, GameInterface& ui);
+// A row of the three upgrade cards along the bottom of `parent` (named
+// `prefix`, or "Upgrades" without one): the cards are prefix + "UpgradeSlot0"
+// to 2, their buy buttons prefix + "UpgradeButton0" to 2, each calling its
+// upgrade's hook. Fills `slots` and returns the row.
+engine::RectTransform& BuildUpgradeCards(engine::RectTransform& parent, GameInterface& ui,
+                                         std::array<UpgradeSlot, 3>& slots, const std::string& prefix);
 void BuildLevelBar(engine::RectTransform& screens, GameInterface& ui);
 // The hand tutorial on the play screen, hidden until a level is ready.
 engine::GameObject& BuildHand(engine::RectTransform& playScreen);

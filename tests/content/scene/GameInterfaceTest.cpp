@@ -13,6 +13,8 @@
 #include "content/scene/UiMotion.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FontAtlas.h"
+#include "game/economy/M_Star.h"
+#include "game/economy/M_Upgrade.h"
 #include "tests/content/scene/GameSceneFixture.h"
 
 namespace content::test {
@@ -68,7 +70,11 @@ TEST_F(GameInterfaceTest, EveryTextFitsItsLabelInTheBoldFace) {
   EXPECT_TRUE(fits(*ui.moneyWonText, "+100"));
   EXPECT_TRUE(fits(*ui.earningPanel.sumText, "9999"));
   for (const engine::Ref<engine::Text>& label : ui.levelTexts) EXPECT_TRUE(fits(*label, "level 999"));
-  for (const UpgradeSlot& slot : ui.upgrades) {
+  std::vector<const UpgradeSlot*> slots;
+  for (const UpgradeSlot& slot : ui.upgrades) slots.push_back(&slot);
+  for (const UpgradeSlot& slot : ui.shopUpgrades) slots.push_back(&slot);
+  for (const UpgradeSlot* card : slots) {
+    const UpgradeSlot& slot = *card;
     EXPECT_TRUE(fits(*slot.nameText, slot.nameText->text()));
     EXPECT_TRUE(fits(*slot.levelText, Texts().upgradeMax));
     EXPECT_TRUE(fits(*slot.costText, "1400"));
@@ -95,17 +101,27 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   hooks.support = count("support");
   hooks.reset = count("reset");
   hooks.collect = count("collect");
-  hooks.upgrade[0] = count("upgrade");
-  ui.upgrades[0].button->SetInteractable(true);
+  // Money for every first level: each card refreshes as it shows, and can be pressed.
+  game::M_Star::I()->SetTotalMoney(1000);
+  game::M_Upgrade::I()->RefreshCards();
+  for (std::size_t i = 0; i < hooks.upgrade.size(); ++i) {
+    static const char* const kNames[] = {"upgrade0", "upgrade1", "upgrade2"};
+    hooks.upgrade[i] = count(kNames[i]);
+  }
 
   struct Case {
     std::vector<int> screens;
     const char* button;
     const char* hook;
+    int calls = 1;  // the hook's calls so far
   };
   const Case cases[] = {
-      {{0, 4, 6}, "PlayButton", "play"},      {{0, 4, 6}, "UpgradeButton0", "upgrade"},
+      {{0, 4, 6}, "PlayButton", "play"},      {{0, 4, 6}, "UpgradeButton0", "upgrade0"},
+      {{0, 4, 6}, "UpgradeButton1", "upgrade1"}, {{0, 4, 6}, "UpgradeButton2", "upgrade2"},
       {{2, 4, 6, 7}, "NextButton", "next"},   {{3, 4, 6}, "RetryButton", "retry"},
+      // The shop on the play screen calls the same hooks as the main menu's cards.
+      {{1, 4, 6, 8}, "ShopUpgradeButton0", "upgrade0", 2}, {{1, 4, 6, 8}, "ShopUpgradeButton1", "upgrade1", 2},
+      {{1, 4, 6, 8}, "ShopUpgradeButton2", "upgrade2", 2},
   };
   for (const Case& c : cases) {
     for (std::size_t i = 0; i < ui.screens.size(); ++i) {
@@ -115,7 +131,7 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
     }
     ui.handScene->SetActive(false);
     EXPECT_TRUE(game.Click(c.button));
-    EXPECT_EQ(calls[c.hook], 1) << c.button;
+    EXPECT_EQ(calls[c.hook], c.calls) << c.button;
   }
 
   // The gear opens the settings panel, its buttons answer, the cross closes it.
@@ -134,7 +150,7 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   game.AdvanceSeconds(1.2);  // the panel scales in from nothing
   EXPECT_TRUE(game.Click("CollectButton"));
   EXPECT_EQ(calls["collect"], 1);
-  EXPECT_EQ(calls.size(), 10u);  // no button reached another's hook
+  EXPECT_EQ(calls.size(), 12u);  // no button reached another's hook
 }
 
 TEST_F(GameInterfaceTest, APressedButtonSinksAndSpringsBack) {

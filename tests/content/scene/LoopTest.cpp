@@ -54,14 +54,14 @@ using Stored = std::variant<int, std::string>;
 using Store = std::map<std::string, Stored>;
 
 // Every key the game can write: PrefKeys.h is the one place a key is
-// spelled, and the upgrades' keys are made from their two type names.
+// spelled, and the upgrades' keys are made from their type names.
 Store ReadStore() {
   Store out;
   for (const engine::PrefKey<int>* key : {&game::kLevelNumber, &game::kTotalMoney, &game::kTotalCoin, &game::kTotalGold,
                                           &game::kAudio, &game::kHaptic}) {
     if (key->Has()) out[key->name()] = key->Get();
   }
-  for (const char* type : {"OfflineEarning", "None"}) {
+  for (const char* type : {"OfflineEarning", "None", "FinishLinks", "Income"}) {
     const engine::PrefKey<int> key = game::UpgradeLevelKey(type);
     if (key.Has()) out[key.name()] = key.Get();
   }
@@ -322,9 +322,10 @@ TEST_F(LoopTest, TheBuyButtonTakesThePriceAndRaisesTheLevel) {
     } else {
       EXPECT_EQ(ReadStore(), before);
     }
-    // The other slots are still to come: nothing buys them.
+    // The other cards buy upgrades of their own (ShopTest): none is of type None.
     (void)game.Click("UpgradeButton1");
     EXPECT_FALSE(Prefs::HasKey("NoneUpgradeLevel"));
+    EXPECT_EQ(Prefs::GetInt("OfflineEarningUpgradeLevel"), c.level + (c.buys ? 1 : 0)) << "the card's own key only";
   }
 }
 

@@ -16,6 +16,7 @@
 #include "content/scene/GameTexts.h"
 #include "content/scene/UiMotion.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/economy/ResultScreens.h"
@@ -23,6 +24,7 @@
 #include "game/economy/EarningCanvas.h"
 #include "game/economy/LevelBar.h"
 #include "game/flow/LevelBarDriver.h"
+#include "game/economy/UpgradeShelf.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/GraphicsApis.h"
 #include "tests/support/HeadlessGame.h"
@@ -32,7 +34,8 @@ namespace {
 
 constexpr int kStartFrame = 100;  // the level was built at frame 20; the splash has opened
 
-// Shows exactly the numbered screens given and hides the hand.
+// Shows exactly the numbered screens given and hides the hand and the shop
+// (a picture of a level under way; "play-shop" shows them).
 void Show(GameInterface& ui, std::initializer_list<int> numbers) {
   for (std::size_t i = 0; i < ui.screens.size(); ++i) {
     engine::GameObject* screen = ui.screens[i].Get();
@@ -42,6 +45,17 @@ void Show(GameInterface& ui, std::initializer_list<int> numbers) {
     screen->SetActive(shown);
   }
   ui.handScene->SetActive(false);
+  ui.ScreenObject(game::MenuScreen::Play)->GetComponent<game::UpgradeShelf>()->SetEnabled(false);
+  ui.shopCards->gameObject().SetActive(false);
+}
+
+// A card as the upgrade manager draws it at a level, a price and whether the money reaches it.
+void ShowCard(UpgradeSlot& slot, const char* level, const char* cost, bool affordable) {
+  slot.levelText->SetText(level);
+  slot.costText->SetText(cost);
+  slot.image->SetSprite(affordable ? slot.spriteEnabled : slot.spriteDisabled);
+  slot.coinImage->SetSprite(affordable ? slot.coinEnabled : slot.coinDisabled);
+  slot.button->SetInteractable(affordable);
 }
 
 struct ScreenCase {
@@ -61,12 +75,25 @@ const ScreenCase kCases[] = {
      [](GameInterface& ui) {
        Show(ui, {0, 4, 6});
        ui.moneyText->SetText("1240");
-       UpgradeSlot& slot = ui.upgrades[0];
-       slot.levelText->SetText("Lv 4");
-       slot.costText->SetText("320");
-       slot.image->SetSprite(slot.spriteEnabled);
-       slot.coinImage->SetSprite(slot.coinEnabled);
-       slot.button->SetInteractable(true);
+       ShowCard(ui.upgrades[0], "Lv 4", "320", true);
+       ShowCard(ui.upgrades[1], "Lv 2", "200", true);
+       ShowCard(ui.upgrades[2], "Lv MAX", "", false);
+       ui.upgrades[2].coinImage->SetSprite("");
+       ui.upgrades[2].coinImage->SetEnabled(false);
+     }},
+    {"play-shop",
+     [](GameInterface& ui) {
+       // A level waiting for its first touch, after next: the hand and the
+       // shop's cards, two of them within the money's reach.
+       // The cards start with this frame and draw themselves from the store.
+       engine::Prefs::SetInt("TotalMoney", 480);
+       engine::Prefs::SetInt("OfflineEarningUpgradeLevel", 4);
+       engine::Prefs::SetInt("FinishLinksUpgradeLevel", 2);
+       engine::Prefs::SetInt("IncomeUpgradeLevel", 6);
+       Show(ui, {1, 4, 6, 8});
+       ui.handScene->SetActive(true);
+       ui.shopCards->gameObject().SetActive(true);
+       ui.moneyText->SetText("480");
      }},
     {"play-level-bar",
      [](GameInterface& ui) {
