@@ -71,8 +71,7 @@ KindBuild PrepareSteps() {
     const int step = fields.Integer("step");
     const Vector3 size = fields.Vector("size");
     const game::StepColors colors{StepColor(theme, step), theme.stepNumber};
-    game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation, size, step,
-                    size.y / static_cast<float>(step + 1), colors, look);
+    game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation, size, step, colors, look);
   };
 }
 

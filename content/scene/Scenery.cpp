@@ -21,7 +21,7 @@ constexpr float kClearanceStep = 1.0f;  // metres between the road samples kept 
 // the road, squared, over twice the distance): this covers it.
 constexpr float kSampleMargin = 0.15f;
 constexpr float kGroundMargin = 600.0f;  // metres of ground past the road's farthest points
-constexpr float kFlagsBeyond = 0.8f;    // metres from the foot of the bank to the finish's flags
+constexpr float kFlagsBeyond = 0.35f;   // metres past the kerb to the finish's flags
 
 // The room a prop of each shape takes around its foot at size 1.
 float ShapeRadius(PropShape shape) {
@@ -134,11 +134,13 @@ class Builder {
     }
   }
 
+  // On the top of the bank just past each kerb, where they stand out however
+  // high the road runs there; the bank is the road's own, so no check.
   void Flags(float finish) {
     const RoadPoint point = PointAt(m_road, finish);
     for (float side : {-1.0f, 1.0f}) {
-      const Vector3 at = Beside(point, m_road.Width(), side, kFlagsBeyond);
-      Add(Placed(FinishFlagMesh(m_look.flag, point.forward), at, 0.0f, 1.0f), at, 0.1f, 0.3f, finish);
+      const Vector3 at = point.position + point.right * (side * (m_road.Width() * 0.5f + kKerbWidth + kFlagsBeyond));
+      m_scenery.chunks[ChunkOf(finish)].Append(Placed(FinishFlagMesh(m_look.flag, point.forward), at, 0.0f, 1.0f));
     }
   }
 

@@ -280,8 +280,8 @@ void AddSun(Mesh& mesh, const SkyLook& sky, float radius) {
     float size;
     Color color;
     float back;
-  } discs[] = {{radius * 0.11f, engine::LerpColor(sky.sunColor, sky.horizon, 0.6f), 0.0f},
-               {radius * 0.06f, sky.sunColor, 1.0f}};
+  } discs[] = {{radius * 0.085f, engine::LerpColor(sky.sunColor, sky.horizon, 0.6f), 0.0f},
+               {radius * 0.048f, sky.sunColor, 1.0f}};
   for (const auto& disc : discs) {
     const Vector3 middle = centre - direction * disc.back;
     for (int i = 0; i < kSides; ++i) {

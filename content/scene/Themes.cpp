@@ -30,8 +30,8 @@ ThemeLook Meadow() {
   look.kerbs[0] = {0.97f, 0.97f, 0.95f, 1};
   look.kerbs[1] = {0.26f, 0.50f, 0.34f, 1};
   look.bank = {0.40f, 0.66f, 0.32f, 1};
-  look.stepFoot = {0.99f, 0.93f, 0.72f, 1};
-  look.stepTop = {0.66f, 0.88f, 0.99f, 1};
+  look.stepFoot = {0.66f, 0.88f, 0.50f, 1};
+  look.stepTop = {0.42f, 0.72f, 0.96f, 1};
   look.flag = {1.0f, 0.82f, 0.16f, 1};
   look.edge = {.style = EdgeStyle::Fence,
                .main = {0.97f, 0.96f, 0.92f, 1},
@@ -75,8 +75,8 @@ ThemeLook Desert() {
   look.kerbs[0] = {0.99f, 0.97f, 0.90f, 1};
   look.kerbs[1] = {0.46f, 0.40f, 0.40f, 1};
   look.bank = {0.86f, 0.72f, 0.52f, 1};
-  look.stepFoot = {0.97f, 0.93f, 0.82f, 1};
-  look.stepTop = {0.62f, 0.86f, 0.80f, 1};
+  look.stepFoot = {0.96f, 0.84f, 0.58f, 1};
+  look.stepTop = {0.36f, 0.76f, 0.72f, 1};
   look.flag = {0.24f, 0.70f, 0.66f, 1};
   look.edge = {.style = EdgeStyle::Poles,
                .main = {0.58f, 0.42f, 0.28f, 1},
@@ -119,8 +119,8 @@ ThemeLook Snow() {
   look.kerbs[0] = {0.96f, 0.97f, 1.0f, 1};
   look.kerbs[1] = {0.24f, 0.27f, 0.36f, 1};
   look.bank = {0.86f, 0.90f, 0.97f, 1};
-  look.stepFoot = {0.86f, 0.95f, 1.0f, 1};
-  look.stepTop = {0.80f, 0.78f, 0.99f, 1};
+  look.stepFoot = {0.62f, 0.86f, 0.96f, 1};
+  look.stepTop = {0.72f, 0.66f, 0.96f, 1};
   look.flag = {0.20f, 0.66f, 0.52f, 1};
   look.edge = {.style = EdgeStyle::Poles,
                .main = {0.97f, 0.97f, 1.0f, 1},
@@ -164,8 +164,8 @@ ThemeLook Dusk() {
   look.kerbs[0] = {0.99f, 0.90f, 0.62f, 1};
   look.kerbs[1] = {0.30f, 0.28f, 0.40f, 1};
   look.bank = {0.27f, 0.41f, 0.38f, 1};
-  look.stepFoot = {1.0f, 0.92f, 0.74f, 1};
-  look.stepTop = {0.97f, 0.74f, 0.90f, 1};
+  look.stepFoot = {0.98f, 0.84f, 0.56f, 1};
+  look.stepTop = {0.90f, 0.56f, 0.84f, 1};
   look.flag = {1.0f, 0.86f, 0.30f, 1};
   look.edge = {.style = EdgeStyle::Lamps,
                .main = {0.22f, 0.22f, 0.30f, 1},
@@ -199,7 +199,9 @@ const ThemeLook& ThemeLookOf(std::string_view name) {
 
 engine::Color StepColor(const ThemeLook& look, int step) {
   const float t = static_cast<float>(std::clamp(step, 0, kShadedSteps - 1)) / static_cast<float>(kShadedSteps - 1);
-  return engine::LerpColor(look.stepFoot, look.stepTop, t);
+  const engine::Color shade = engine::LerpColor(look.stepFoot, look.stepTop, t);
+  // Every other step a little lighter, so each edge reads even where the shade hardly moves.
+  return step % 2 == 0 ? shade : engine::LerpColor(shade, {1.0f, 1.0f, 1.0f, 1.0f}, 0.22f);
 }
 
 }  // namespace content

@@ -111,7 +111,8 @@ const ThemeLook& ThemeLookOf(std::string_view name);
 // the same height on every level.
 inline constexpr int kShadedSteps = 20;
 
-// The colour of step `step` (0 at the foot): the climb shows how far it came.
+// The colour of step `step` (0 at the foot): the climb shows how far it came;
+// every other step is lighter, so each one reads on its own.
 engine::Color StepColor(const ThemeLook& look, int step);
 
 }  // namespace content
