@@ -38,6 +38,16 @@ constexpr float kSkyRadius = 450.0f;      // metres: inside the camera's far pla
 // The sky draws after everything opaque, so the depth test spares it what is covered.
 constexpr int kSkyQueue = engine::kRenderQueueTransparent - 100;
 
+// The drawn world of a level: every mesh carries its colours in its vertices.
+struct WorldParts {
+  std::vector<std::shared_ptr<Mesh>> roadMeshes;  // per road part: slab, edge lines, kerbs and banks
+  std::vector<std::shared_ptr<Mesh>> scenery;     // per stretch of road
+  std::shared_ptr<Mesh> ground;
+  std::shared_ptr<Mesh> sky;
+  std::shared_ptr<engine::Material> painted = Paint("World", {1.0f, 1.0f, 1.0f, 1.0f});
+  std::shared_ptr<engine::Material> skyPaint;
+};
+
 // What every instance of one level shares: its layout, its meshes and each
 // kind's builder with what the kind's objects share.
 struct LevelParts {
@@ -48,15 +58,15 @@ struct LevelParts {
   std::string name;
   LevelLayout layout;
   const ThemeLook* theme = nullptr;
-  std::vector<std::shared_ptr<Mesh>> roadMeshes;  // per road part: slab, edge lines, kerbs and banks
-  std::vector<std::shared_ptr<Mesh>> scenery;     // per stretch of road
-  std::shared_ptr<Mesh> ground;
-  std::shared_ptr<Mesh> sky;
-  // Every mesh here carries its colours in its vertices.
-  std::shared_ptr<engine::Material> painted = Paint("World", {1.0f, 1.0f, 1.0f, 1.0f});
-  std::shared_ptr<engine::Material> skyPaint;
   std::vector<KindBuild> builds;  // per row of GameKinds(), in its order; empty for a row without one
   std::vector<Placed> objects;    // the placeable ones, in file order
+  mutable std::weak_ptr<const WorldParts> world;  // held by the instances (WorldHolder)
+
+  // The meshes of the level's world, made when a level is built and no
+  // instance holds them yet: a campaign's templates are all made at launch,
+  // one level is played at a time, and its scenery is the bulk of what it
+  // draws. Making them takes a few milliseconds.
+  std::shared_ptr<const WorldParts> World() const;
 
   // The builder of the kind; nullptr when it has none.
   const KindBuild* BuildOf(std::string_view kind) const {
@@ -86,21 +96,38 @@ const KindBuild* PlaceableBuild(const LevelParts& parts, const std::string& kind
   return parts.BuildOf(kind);
 }
 
-void MakeWorld(LevelParts& parts) {
+std::shared_ptr<const WorldParts> MakeWorld(const LevelParts& parts) {
+  auto world = std::make_shared<WorldParts>();
   const ThemeLook& theme = *parts.theme;
   const float width = parts.layout.road.Width();
   for (const RoadPartLayout& part : parts.layout.road.Parts()) {
-    parts.roadMeshes.push_back(Share(RoadMesh(*part.spline, width, part.start, theme)));
+    world->roadMeshes.push_back(Share(RoadMesh(*part.spline, width, part.start, theme)));
   }
   const unsigned seed = ScenerySeed(parts.name);
   Scenery scenery = BuildScenery(parts.layout, theme, seed);
   for (Mesh& chunk : scenery.chunks) {
-    if (!chunk.indices.empty()) parts.scenery.push_back(Share(std::move(chunk)));
+    if (!chunk.indices.empty()) world->scenery.push_back(Share(std::move(chunk)));
   }
-  parts.ground = Share(std::move(scenery.ground));
-  parts.sky = Share(SkyMesh(theme.sky, kSkyRadius, seed));
-  parts.skyPaint = SkyPaint();
+  world->ground = Share(std::move(scenery.ground));
+  world->sky = Share(SkyMesh(theme.sky, kSkyRadius, seed));
+  world->skyPaint = SkyPaint();
+  return world;
 }
+
+std::shared_ptr<const WorldParts> LevelParts::World() const {
+  std::shared_ptr<const WorldParts> made = world.lock();
+  if (!made) {
+    made = MakeWorld(*this);
+    world = made;
+  }
+  return made;
+}
+
+// Keeps a level's world's meshes while the level stands.
+class WorldHolder : public engine::Component {
+ public:
+  std::shared_ptr<const WorldParts> parts;
+};
 
 std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level, std::size_t place) {
   auto parts = std::make_shared<LevelParts>();
@@ -108,7 +135,6 @@ std::shared_ptr<const LevelParts> MakeParts(const LevelDescription& level, std::
   parts->name = level.name;
   parts->layout = LayOutLevel(level);
   parts->theme = &ThemeLookOf(ThemeOf(level, place));
-  MakeWorld(*parts);
   for (std::size_t i = 0; i < parts->layout.objects.size(); ++i) {
     const ObjectPlacement& object = parts->layout.objects[i];
     if (const KindBuild* build = PlaceableBuild(*parts, object.kind)) {
@@ -165,7 +191,7 @@ void BuildGround(Transform& part, const RoadPartLayout& layout, float width) {
   }
 }
 
-void BuildRoad(Transform& root, const LevelParts& parts) {
+void BuildRoad(Transform& root, const LevelParts& parts, const WorldParts& drawn) {
   GameObject& road = Child("Road", &root);
   const float width = parts.layout.road.Width();
   const std::vector<RoadPartLayout>& layouts = parts.layout.road.Parts();
@@ -174,7 +200,7 @@ void BuildRoad(Transform& root, const LevelParts& parts) {
     GameObject& go = Child("RoadPart_" + std::to_string(i), &road.transform());
     game::RoadPart& part = go.AddComponent<game::RoadPart>();
     part.spline = layouts[i].spline;
-    Draw(go, parts.roadMeshes[i], parts.painted);
+    Draw(go, drawn.roadMeshes[i], drawn.painted);
     BuildGround(go.transform(), layouts[i], width);
     if (!stair) continue;
     for (const ObjectPlacement& step : parts.layout.steps) {
@@ -209,15 +235,15 @@ void SetWorldLook(game::WorldLook& world, const ThemeLook& theme) {
   world.ambientGround = theme.ambientGround;
 }
 
-void BuildWorld(Transform& root, const LevelParts& parts) {
+void BuildWorld(Transform& root, const LevelParts& parts, const WorldParts& drawn) {
   GameObject& world = Child("World", &root);
   GameObject& sky = Child("Sky", &world.transform());
-  Draw(sky, parts.sky, parts.skyPaint);
+  Draw(sky, drawn.sky, drawn.skyPaint);
   sky.AddComponent<game::FollowCamera>();
-  Draw(Child("Ground", &world.transform()), parts.ground, parts.painted);
+  Draw(Child("Ground", &world.transform()), drawn.ground, drawn.painted);
   GameObject& scenery = Child("Scenery", &world.transform());
-  for (std::size_t i = 0; i < parts.scenery.size(); ++i) {
-    Draw(Child("Stretch_" + std::to_string(i), &scenery.transform()), parts.scenery[i], parts.painted);
+  for (std::size_t i = 0; i < drawn.scenery.size(); ++i) {
+    Draw(Child("Stretch_" + std::to_string(i), &scenery.transform()), drawn.scenery[i], drawn.painted);
   }
   // Last, so that it finds the sky, the camera and the sun in place.
   SetWorldLook(root.gameObject().AddComponent<game::WorldLook>(), *parts.theme);
@@ -234,10 +260,12 @@ engine::Template<game::Level> LevelTemplate(const LevelDescription& level, std::
             levelComponent.enemy = options.enemy;
             levelComponent.movementSpeed = options.speed.value_or(0.0f);
             levelComponent.containerHolder = BuildContainers(root.transform());
-            BuildRoad(root.transform(), *parts);
+            WorldHolder& world = root.AddComponent<WorldHolder>();
+            world.parts = parts->World();
+            BuildRoad(root.transform(), *parts, *world.parts);
             BuildFinish(root.transform(), *parts);
             BuildObjects(root.transform(), *parts);
-            BuildWorld(root.transform(), *parts);
+            BuildWorld(root.transform(), *parts, *world.parts);
             return root;
           }};
 }

@@ -107,6 +107,7 @@ Mesh RoadMesh(const engine::RoadSpline& spline, float width, float start, const 
     AddKerbs(mesh, sections, width, side, start, look);
     AddBank(mesh, sections, width, side, look);
   }
+  mesh.uvs.clear();  // nothing samples a texture on the road
   return mesh;
 }
 

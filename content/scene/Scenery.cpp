@@ -84,6 +84,7 @@ class Builder {
   // Adds the piece unless it would stand within `room` of the road's bank.
   bool Add(Mesh mesh, const Vector3& position, float radius, float room, float distance) {
     if (m_clearance.Room(position) < radius + room) return false;
+    mesh.uvs.clear();  // nothing samples a texture on them: a sixth of their memory
     const float from = distance + kSceneryBefore;
     const std::size_t chunk = std::min(m_scenery.chunks.size() - 1,
                                        static_cast<std::size_t>(std::max(0.0f, from) / kSceneryChunk));
@@ -126,7 +127,9 @@ class Builder {
             Add(Placed(EdgePostMesh(row, towardRoad), at, 0.0f, 1.0f), at, 0.1f, row.beyond * 0.5f - 0.1f, distance);
         // A fence runs on only between neighbours that both stand and stay close (not across a bend's gap).
         if (row.style == EdgeStyle::Fence && stands && previousStands && glm::distance(previous, at) < row.every * 1.6f) {
-          m_scenery.chunks[ChunkOf(distance)].Append(FenceRailsMesh(row, previous, at));
+          Mesh rails = FenceRailsMesh(row, previous, at);
+          rails.uvs.clear();
+          m_scenery.chunks[ChunkOf(distance)].Append(rails);
         }
         previousStands = stands;
         previous = at;
@@ -155,6 +158,7 @@ class Builder {
     const float size = std::max(hi.x - lo.x, hi.z - lo.z) + 2.0f * kGroundMargin;
     Mesh plane = Coloured(engine::MeshFactory::Plane({size, size}, 8), m_look.ground);
     m_scenery.ground = Placed(std::move(plane), {middle.x, kGroundLevel, middle.z}, 0.0f, 1.0f);
+    m_scenery.ground.uvs.clear();
   }
 
   std::size_t ChunkOf(float distance) const {

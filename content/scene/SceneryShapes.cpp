@@ -366,6 +366,7 @@ Mesh SkyMesh(const SkyLook& sky, float radius, unsigned seed) {
   AddSun(mesh, sky, radius);
   AddHills(mesh, sky, radius, dice);
   AddClouds(mesh, sky, radius, dice);
+  mesh.uvs.clear();
   return mesh;
 }
 

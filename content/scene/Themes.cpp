@@ -31,7 +31,7 @@ ThemeLook Meadow() {
   look.kerbs[1] = {0.26f, 0.50f, 0.34f, 1};
   look.bank = {0.40f, 0.66f, 0.32f, 1};
   look.stepFoot = {0.66f, 0.88f, 0.50f, 1};
-  look.stepTop = {0.42f, 0.72f, 0.96f, 1};
+  look.stepTop = {0.45f, 0.82f, 0.88f, 1};
   look.flag = {1.0f, 0.82f, 0.16f, 1};
   look.edge = {.style = EdgeStyle::Fence,
                .main = {0.97f, 0.96f, 0.92f, 1},
