@@ -35,12 +35,14 @@ using engine::Vector3;
 
 constexpr float kGroundOverlap = 0.05f;   // ground boxes overlap so nothing falls between them
 constexpr float kSkyRadius = 450.0f;      // metres: inside the camera's far plane, well past the fog
+constexpr float kRunUp = 30.0f;           // metres of road drawn behind the start
 // The sky draws after everything opaque, so the depth test spares it what is covered.
 constexpr int kSkyQueue = engine::kRenderQueueTransparent - 100;
 
 // The drawn world of a level: every mesh carries its colours in its vertices.
 struct WorldParts {
   std::vector<std::shared_ptr<Mesh>> roadMeshes;  // per road part: slab, edge lines, kerbs and banks
+  std::shared_ptr<Mesh> runUp;                    // the road drawn on behind its start, where the camera begins
   std::vector<std::shared_ptr<Mesh>> scenery;     // per stretch of road
   std::shared_ptr<Mesh> ground;
   std::shared_ptr<Mesh> sky;
@@ -103,6 +105,11 @@ std::shared_ptr<const WorldParts> MakeWorld(const LevelParts& parts) {
   for (const RoadPartLayout& part : parts.layout.road.Parts()) {
     world->roadMeshes.push_back(Share(RoadMesh(*part.spline, width, part.start, theme)));
   }
+  // Straight on behind the start, in the start's direction: the first frames
+  // look back along it, and a road that begins out of nothing looks cut off.
+  const RoadLayout runUp({{RoadPartKind::Straight, kRunUp}}, width);
+  world->runUp = Share(Placed(RoadMesh(*runUp.Parts().front().spline, width, -kRunUp, theme), {0.0f, 0.0f, -kRunUp},
+                              0.0f, 1.0f));
   const unsigned seed = ScenerySeed(parts.name);
   Scenery scenery = BuildScenery(parts.layout, theme, seed);
   for (Mesh& chunk : scenery.chunks) {
@@ -241,6 +248,7 @@ void BuildWorld(Transform& root, const LevelParts& parts, const WorldParts& draw
   Draw(sky, drawn.sky, drawn.skyPaint);
   sky.AddComponent<game::FollowCamera>();
   Draw(Child("Ground", &world.transform()), drawn.ground, drawn.painted);
+  Draw(Child("RunUp", &world.transform()), drawn.runUp, drawn.painted);
   GameObject& scenery = Child("Scenery", &world.transform());
   for (std::size_t i = 0; i < drawn.scenery.size(); ++i) {
     Draw(Child("Stretch_" + std::to_string(i), &scenery.transform()), drawn.scenery[i], drawn.painted);

@@ -16,7 +16,8 @@
 //                           its kind in GameKinds()
 //     "World"               the look of the level's world (Themes.h), nothing
 //                           of it solid: "Sky" (unlit, around the camera),
-//                           "Ground", and "Scenery" with one "Stretch_<i>"
+//                           "Ground", "RunUp" (the road drawn on behind its
+//                           start), and "Scenery" with one "Stretch_<i>"
 //                           per kSceneryChunk of road (Scenery.h); the
 //                           level's WorldLook sets the light and the fog
 // Road parts and objects move under their containers as they register.

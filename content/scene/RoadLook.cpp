@@ -54,7 +54,7 @@ void AddKerbs(Mesh& mesh, const std::vector<Section>& sections, float width, flo
   const float offset = side * (width + kKerbWidth) * 0.5f;
   for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
     const float middle = start + (sections[i].distance + sections[i + 1].distance) * 0.5f;
-    const int turn = static_cast<int>(std::floor(middle / kKerbBlock)) % 2;
+    const int turn = static_cast<int>(std::floor(middle / kKerbBlock)) & 1;  // behind the start too
     const std::vector<RibbonFrame> frames = {FrameAt(sections[i].sample, offset, kKerbWidth, kKerbHeight),
                                              FrameAt(sections[i + 1].sample, offset, kKerbWidth, kKerbHeight)};
     mesh.Append(Coloured(engine::MeshFactory::Ribbon(frames, kKerbHeight + kRoadSlab), look.kerbs[turn]));
