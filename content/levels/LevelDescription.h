@@ -20,6 +20,7 @@ struct LevelOptions {
   bool enemy = false;          // two-chain mode: a second chain, the enemy, runs the same road
   std::optional<float> speed;  // the chains' forward speed in m/s; empty: the game's own
   float roadWidth = 5;         // metres; bounds the offsets and the road's distance from itself
+  std::optional<std::string> theme;  // one of ThemeNames() (LevelThemes.h); empty: the one of the level's place
 };
 
 enum class RoadPartKind { Straight, Left, Right, Hill, Stairs };

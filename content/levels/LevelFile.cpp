@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "content/levels/LevelThemes.h"
 #include "content/levels/RoadLayout.h"
 #include "engine/core/RegularFile.h"
 
@@ -265,6 +266,7 @@ const std::vector<FieldRule>& OptionFields() {
       FlagField("enemy", false),
       NumberField("speed", 0.5, 20, "m/s", 0.0),  // its fallback is never used: absent means the game's own
       NumberField("roadWidth", 2, 20, "m", LevelOptions{}.roadWidth),
+      ChoiceField("theme", ThemeNames(), ThemeNames().front()),  // as speed: absent means the place's own
   };
   return fields;
 }
@@ -275,12 +277,13 @@ bool ReadOptions(const Json& root, Errors& errors, LevelOptions& options) {
   if (object == nullptr) return errors.Count() == before;
   CheckKeys(*object, NamesOf(OptionFields()), "options", errors);
   for (const FieldRule& rule : OptionFields()) {
-    if (rule.name == "speed" && !object->contains("speed")) continue;
+    if ((rule.name == "speed" || rule.name == "theme") && !object->contains(rule.name)) continue;
     const std::optional<FieldValue> value = ReadField(*object, rule, "options", errors);
     if (!value) continue;
     if (rule.name == "enemy") options.enemy = std::get<bool>(*value);
     if (rule.name == "speed") options.speed = static_cast<float>(std::get<double>(*value));
     if (rule.name == "roadWidth") options.roadWidth = static_cast<float>(std::get<double>(*value));
+    if (rule.name == "theme") options.theme = std::get<std::string>(*value);
   }
   return errors.Count() == before;
 }

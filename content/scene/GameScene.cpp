@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/scene/LevelBuilder.h"
+#include "content/scene/RoadLook.h"
 #include "content/scene/ObjectKindTable.h"
 #include "content/levels/LevelFile.h"
 #include "content/scene/GameInterface.h"
@@ -69,7 +70,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 const Color kSky(0.56f, 0.80f, 0.98f, 1.0f);
-constexpr float kGroundHeight = -0.6f;  // under the road's drawn slab
 constexpr float kGroundSize = 2000.0f;  // metres on each side: every road fits
 // Handed to every show and hide of the menu screens; only "not 0" matters
 // (screens switch at once, their own components ease what moves).
@@ -121,7 +121,7 @@ void SetUpEase(game::M_Ease& ease) {
 void SetUpLevels(game::M_Level& levels, const GameSceneSettings& settings, const GameInterface& ui) {
   levels.playerPrefabs = {PlayerTemplate(), PlayerBesideEnemyTemplate()};
   levels.enemyPrefabs = {EnemyTemplate()};
-  for (const LevelDescription& level : settings.levels) levels.levelPrefabs.push_back(LevelTemplate(level));
+  for (std::size_t i = 0; i < settings.levels.size(); ++i) levels.levelPrefabs.push_back(LevelTemplate(settings.levels[i], i));
   if (settings.overrideLevel) levels.overridenLevel = LevelTemplate(*settings.overrideLevel);
   levels.LevelTexts = ui.levelTexts;
 }
@@ -149,9 +149,9 @@ void BuildWorld() {
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetRotation(engine::LookRotation(Vector3(0.45f, -1.0f, 0.55f)));
   sun.AddComponent<engine::Light>();
-  GameObject& ground = Child("Ground", nullptr, {0.0f, kGroundHeight, 0.0f});
-  Draw(ground, Share(engine::MeshFactory::Plane({kGroundSize, kGroundSize}, 8)), Paint("Grass", {0.48f, 0.80f, 0.40f, 1.0f}));
-  // Pieces that fall off the road land on the grass.
+  // Pieces that fall off the road land on the ground; each level draws its
+  // own at this height, in its world's colours (LevelBuilder.h).
+  GameObject& ground = Child("Ground", nullptr, {0.0f, kGroundLevel, 0.0f});
   engine::BoxCollider& floor = ground.AddComponent<engine::BoxCollider>();
   floor.SetSize({kGroundSize, 1.0f, kGroundSize});
   floor.SetCenter({0.0f, -0.5f, 0.0f});

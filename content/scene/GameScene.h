@@ -1,6 +1,7 @@
 #pragma once
 // The game scene: every manager on its named scene object with its values,
-// the camera rig, a sun, the ground under the road and the user interface.
+// the camera rig, a sun, the ground's collider under the road (each level
+// draws its own ground, sky and scenery) and the user interface.
 // Register it as the engine's scene 0 (Engine::SetSceneBuilder) so that a
 // reload builds it again:
 //

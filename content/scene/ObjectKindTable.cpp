@@ -60,14 +60,18 @@ std::function<KindBuild()> SharingNothing(KindBuild build) {
 
 // --- the road's own kinds ---
 
-// A level's steps share their two paints.
+// A level's steps share their paint; each takes its colour from the level's
+// world by its height on the stairs.
 KindBuild PrepareSteps() {
   const game::StairLook look = game::StairLook::Made();
   return [look](const KindPlace& at) {
     if (!at.roadPart) return;
     const ObjectFields& fields = at.placement.fields;
-    game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation, fields.Vector("size"),
-                    fields.Integer("step"), look);
+    const ThemeLook& theme = at.theme ? *at.theme : ThemeLooks().front();
+    const int step = fields.Integer("step");
+    const Vector3 size = fields.Vector("size");
+    const game::StepColors colors{StepColor(theme, step), theme.stepNumber};
+    game::BuildStep(at.parent, *at.roadPart, at.placement.position, at.placement.rotation, size, step, colors, look);
   };
 }
 

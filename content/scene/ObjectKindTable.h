@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "content/levels/LevelLayout.h"
+#include "content/scene/Themes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
@@ -47,6 +48,7 @@ struct KindPlace {
   engine::Transform& parent;        // the level's "Objects"; a step's road part; the level, for the finish
   const ObjectPlacement& placement;  // where on the road, turned along it, and the kind's fields
   game::RoadPart* roadPart = nullptr;  // the road part a step belongs to
+  const ThemeLook* theme = nullptr;    // the level's world (Themes.h); none: the first one
 };
 using KindBuild = std::function<void(const KindPlace&)>;
 

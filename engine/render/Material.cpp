@@ -16,7 +16,7 @@ std::string IntProblem(std::string_view property, int value) {
   if ((property == "_SrcBlend" || property == "_DstBlend") && (value < 0 || value > 10)) {
     return "is not a blend factor (0..10)";
   }
-  if (property == "_ZWrite" && value != 0 && value != 1) return "is not 0 or 1";
+  if ((property == "_ZWrite" || property == "_Unlit") && value != 0 && value != 1) return "is not 0 or 1";
   if (property == "_Cull" && (value < 0 || value > 2)) return "is not a cull mode (0..2)";
   return {};
 }

@@ -35,12 +35,13 @@ inline constexpr int kRenderQueueTransparent = 3000;
 
 // Surface settings by property name. The 3D pass reads "_Color" (main colour,
 // white by default), "_SrcBlend" (One), "_DstBlend" (Zero), "_ZWrite" (1),
-// "_Cull" (Back) and the render queue (2000); every other property, tag and
+// "_Cull" (Back), "_Unlit" (0: lit and fogged; 1: the colour as it is) and
+// the render queue (2000); every other property, tag and
 // keyword is stored for the game to read back. Materials are engine Objects,
 // so Ref<Material> handles compare by identity and read empty once deleted.
 //
-// Values that cannot be drawn (a blend factor outside 0..10, "_ZWrite" not 0
-// or 1, a non-finite number) are refused with one log line; the old value
+// Values that cannot be drawn (a blend factor outside 0..10, "_ZWrite" or
+// "_Unlit" not 0 or 1, a non-finite number) are refused with one log line; the old value
 // stays.
 class Material : public Object {
  public:

@@ -6,6 +6,7 @@ namespace engine {
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
+  int culled = 0;  // items left out: wholly outside the view, or wholly past the fog's end
 };
 
 }  // namespace engine

@@ -94,6 +94,7 @@ void RenderSystem::Draw() {
   m_2d.End();
   m_stats.drawCalls = m_3d.Stats().drawCalls + m_2d.Stats().drawCalls;
   m_stats.triangles = m_3d.Stats().triangles + m_2d.Stats().triangles;
+  m_stats.culled = m_3d.Stats().culled;
   if (m_captureNext) {
     m_captured = m_device.ReadPixels();
     m_captureNext = false;

@@ -43,6 +43,7 @@ struct RenderSystemStats {
   int drawCalls = 0;  // both passes
   int triangles = 0;
   int meshRenderers = 0;  // submitted
+  int culled = 0;         // of the 3D pass's items, left out as out of sight (Renderer3D.h)
   int particles = 0;
   int sprites = 0;
   int graphics = 0;  // canvas images and texts

@@ -52,8 +52,13 @@ uniform vec3 uGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uUnlit;
 out vec4 outColor;
 void main() {
+  if (uUnlit > 0.5) {
+    outColor = uColor * vColor;
+    return;
+  }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPosition - vWorld);
@@ -123,6 +128,38 @@ void main() {
 
 constexpr int kDynamicFloats = 15;
 
+// The six planes of a view-projection's clip volume, each (normal, offset)
+// with the normal pointing inward (Gribb and Hartmann's rows).
+struct Frustum {
+  Vector4 planes[6];
+
+  explicit Frustum(const Matrix4& m) {
+    const auto row = [&m](int r) { return Vector4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    for (int axis = 0; axis < 3; ++axis) {
+      planes[2 * axis] = row(3) + row(axis);
+      planes[2 * axis + 1] = row(3) - row(axis);
+    }
+  }
+  // False only when the whole sphere lies outside one of the planes.
+  bool MayShow(const Vector3& centre, float radius) const {
+    for (const Vector4& p : planes) {
+      const Vector3 normal(p);
+      if (glm::dot(normal, centre) + p.w < -radius * glm::length(normal)) return false;
+    }
+    return true;
+  }
+};
+
+// The largest factor by which the model stretches any direction (a bound).
+float LargestScale(const Matrix4& model) {
+  const float x = glm::dot(Vector3(model[0]), Vector3(model[0]));
+  const float y = glm::dot(Vector3(model[1]), Vector3(model[1]));
+  const float z = glm::dot(Vector3(model[2]), Vector3(model[2]));
+  return std::sqrt(std::max({x, y, z}));
+}
+
+bool IsUnlit(const Material& m) { return m.HasInt("_Unlit") && m.GetInt("_Unlit") != 0; }
+
 GLenum ToGl(int factor) {
   switch (static_cast<BlendFactor>(factor)) {
     case BlendFactor::Zero: return GL_ZERO;
@@ -172,6 +209,7 @@ struct Renderer3D::Item {
   GLsizei count = 0;
   int queue = kRenderQueueGeometry;
   Vector3 centre{0.0f};  // dynamic items; meshes take theirs from the cache
+  float radius = 0.0f;   // of a sphere about the centre holding the whole item (dynamic items)
   float distance = 0.0f;
   std::size_t order = 0;
 };
@@ -190,7 +228,7 @@ struct Renderer3D::Impl {
   TextLayoutCache layouts;
   std::string lastCameraProblem;
   // Uniform locations of the toon program.
-  GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColor = -1;
+  GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColor = -1, uUnlit = -1;
 };
 
 Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::make_unique<Impl>()) {
@@ -205,6 +243,7 @@ Renderer3D::Renderer3D(RenderDevice& device) : m_device(device), m_impl(std::mak
   d.uNormalMatrix = d.toon.Uniform("uNormalMatrix");
   d.uViewProjection = d.toon.Uniform("uViewProjection");
   d.uColor = d.toon.Uniform("uColor");
+  d.uUnlit = d.toon.Uniform("uUnlit");
   glGenVertexArrays(1, &d.dynamicVao);
   glGenBuffers(1, &d.dynamicVbo);
   glBindVertexArray(d.dynamicVao);
@@ -279,6 +318,9 @@ void Renderer3D::DrawBillboards(const std::vector<Billboard>& particles, const T
   }
   item.count = static_cast<GLsizei>(particles.size() * 6);
   item.centre = sum / static_cast<float>(particles.size());
+  for (const Billboard& b : particles) {
+    item.radius = std::max(item.radius, glm::length(b.position - item.centre) + b.size);
+  }
   d.items.push_back(item);
 }
 
@@ -301,6 +343,7 @@ void Renderer3D::DrawLabel(const FontAtlas& font, std::string_view text, const M
     for (int k : {0, 1, 2, 0, 2, 3}) {
       const Vector3 world = Vector3(model * Vector4(local[k], 0.0f, 1.0f));
       PushVertex(d.dynamicVertices, world, uvs[k], style.color, style.outlineColor, 1.0f, edge);
+      item.radius = std::max(item.radius, glm::length(world - item.centre));
     }
   }
   item.count = static_cast<GLsizei>(glyphs.size() * 6);
@@ -316,9 +359,16 @@ void Renderer3D::End() {
     return;
   }
   GpuCache& cache = m_device.Cache();
-  // Distances first (a mesh's centre comes from its GPU copy, uploading it if needed).
+  // Distances first (a mesh's centre comes from its GPU copy, uploading it if
+  // needed), leaving out what cannot show: an item wholly outside the view,
+  // or wholly past the fog's end, which would draw as the fog's own colour
+  // (unlit surfaces take no fog, so they always stay).
+  const Frustum frustum(d.viewProjection);
+  const bool fogged = m_fog.end > m_fog.start;
   for (Item& item : d.items) {
     Vector3 centre = item.centre;
+    float radius = item.radius;
+    bool takesFog = true;
     if (item.kind == Item::Kind::Mesh) {
       const GpuCache::MeshEntry* entry = cache.UseMesh(*item.mesh);
       if (entry == nullptr) {
@@ -326,10 +376,17 @@ void Renderer3D::End() {
         continue;
       }
       centre = Vector3(item.model * Vector4(entry->centre, 1.0f));
+      radius = entry->radius * LargestScale(item.model);
+      takesFog = !IsUnlit(*item.material);
     }
     const Vector3 offset = centre - d.camera.position;
     item.distance = glm::dot(offset, offset);
     if (std::isnan(item.distance)) item.distance = std::numeric_limits<float>::max();  // keeps the order strict
+    const bool pastFog = fogged && takesFog && std::sqrt(item.distance) - radius > m_fog.end;
+    if (pastFog || !frustum.MayShow(centre, radius)) {
+      item.count = -1;
+      ++m_stats.culled;
+    }
   }
   // The submission order breaks every tie, so a plain sort keeps it as a
   // stable one would, without the temporary buffer stable_sort allocates.
@@ -395,6 +452,7 @@ void Renderer3D::DrawMeshItem(const Item& item) {
   glUniformMatrix3fv(d.uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
   const Color c = m.MainColor();
   glUniform4f(d.uColor, c.r, c.g, c.b, c.a);
+  glUniform1f(d.uUnlit, IsUnlit(m) ? 1.0f : 0.0f);
   glBindVertexArray(entry->vao);
   glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
   ++m_stats.drawCalls;

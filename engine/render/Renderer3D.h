@@ -53,9 +53,15 @@ struct Billboard {
 //
 // Shading: a soft toon look on "_Color" times the vertex colours: three light
 // bands with smoothed edges, hemispheric ambient, a rim light and a small
-// highlight, then fog. Faces are culled by "_Cull" (back by default: see the
+// highlight, then fog. A material with "_Unlit" 1 skips all of that and
+// draws its colour times the vertex colours as they are, without fog (a sky
+// around the scene). Faces are culled by "_Cull" (back by default: see the
 // winding rule in Mesh.h); depth writes follow "_ZWrite"; blending follows
 // "_SrcBlend" / "_DstBlend" (the colour's alpha is the source alpha).
+//
+// Culling: an item whose bounding sphere lies wholly outside the view, or
+// (lit, with fog on) wholly past the fog's end, is left out; Stats().culled
+// counts them. A frame cleared to the fog's colour looks the same either way.
 class Renderer3D {
  public:
   explicit Renderer3D(RenderDevice& device);

@@ -1,5 +1,7 @@
 #include "engine/render/detail/GpuCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -85,6 +87,9 @@ void GpuCache::Upload(MeshEntry& entry, const Mesh& mesh) {
   glBindVertexArray(0);
   entry.indexCount = static_cast<GLsizei>(mesh.indices.size());
   entry.centre = mesh.BoundsCentre();
+  float farthest = 0.0f;
+  for (const Vector3& p : mesh.positions) farthest = std::max(farthest, glm::dot(p - entry.centre, p - entry.centre));
+  entry.radius = std::sqrt(farthest);
   entry.version = mesh.Version();
   ++uploadsThisFrame;
 }

@@ -23,6 +23,7 @@ class GpuCache {
     GLuint ibo = 0;
     GLsizei indexCount = 0;
     Vector3 centre{0.0f};  // of the bounds, for far-to-near sorting
+    float radius = 0.0f;   // of the sphere about `centre` that holds every position, for culling
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
   };

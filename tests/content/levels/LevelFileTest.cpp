@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelThemes.h"
 #include "content/levels/RoadLayout.h"
 #include "tests/support/ChildProcess.h"
 
@@ -149,6 +150,10 @@ std::vector<BadCase> BadCases() {
        "bad.json: (file): number overflow parsing '1e400'"},
       {"speed out of range", With([](LevelText& l) { l.options = R"("options": {"speed": 50})"; }),
        "bad.json: options.speed: 50 is out of range (0.5 to 20 m/s)"},
+      {"unknown theme", With([](LevelText& l) { l.options = R"("options": {"theme": "lava"})"; }),
+       "bad.json: options.theme: unknown value \"lava\" (one of: meadow, desert, snow, dusk)"},
+      {"theme that is not text", With([](LevelText& l) { l.options = R"("options": {"theme": 2})"; }),
+       "bad.json: options.theme: expected a string, found a number"},
       {"vector component out of range",
        With([](LevelText& l) { l.objects = Objects(R"({"kind": "example", "distance": 1, "size": [1, -2, 1]})"); }),
        "bad.json: objects[0].size[1]: -2 is out of range (0.1 to 20 m)"},
@@ -265,6 +270,27 @@ TEST(LevelFileTest, OptionsAreReadWithTheirUnits) {
   EXPECT_FLOAT_EQ(result.level->options.speed.value_or(0), 12.5f);
   EXPECT_FLOAT_EQ(result.level->options.roadWidth, 8);
   EXPECT_FLOAT_EQ(result.level->objects[0].offset, -4);
+  // Left out, the theme is the one of the level's place in the campaign.
+  EXPECT_FALSE(result.level->options.theme.has_value());
+}
+
+TEST(LevelFileTest, ALevelNamesItsThemeOrTakesTheOneOfItsPlace) {
+  LevelText level;
+  level.options = R"("options": {"theme": "snow"})";
+  const LevelFileResult named = ParseLevelText(level.Text(), "snow.json");
+  ASSERT_TRUE(named.Ok()) << testing::PrintToString(named.errors);
+  EXPECT_EQ(named.level->options.theme.value_or(""), "snow");
+  EXPECT_EQ(ThemeOf(*named.level, 0), "snow");
+  EXPECT_EQ(ThemeOf(*named.level, 11), "snow");
+
+  const LevelFileResult unnamed = ParseLevelText(LevelText{}.Text(), "plain.json");
+  ASSERT_TRUE(unnamed.Ok());
+  // Three levels to a world, then the next; after the last the first again.
+  const std::vector<std::string> expected = {"meadow", "meadow", "meadow", "desert", "desert", "desert", "snow",
+                                             "snow",   "snow",   "dusk",   "dusk",   "dusk",   "meadow"};
+  for (std::size_t place = 0; place < expected.size(); ++place) {
+    EXPECT_EQ(ThemeOf(*unnamed.level, place), expected[place]) << "place " << place;
+  }
 }
 
 // A kind added the way later work adds blockers and gongs: its fields are
@@ -473,8 +499,8 @@ TEST(LevelFileTest, TheFormatPageNamesEveryKindAndField) {
     if (kind.placedByRoad) continue;
     for (const FieldRule& field : kind.fields) EXPECT_TRUE(named(field.name)) << kind.name << "." << field.name;
   }
-  for (const char* field :
-       {"name", "options", "enemy", "speed", "roadWidth", "road", "finish", "distance", "objects", "offset", "note"}) {
+  for (const char* field : {"name", "options", "enemy", "speed", "roadWidth", "theme", "road", "finish", "distance",
+                            "objects", "offset", "note"}) {
     EXPECT_TRUE(named(field)) << field;
   }
 }

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "content/scene/LevelBuilder.h"
+#include "content/scene/Themes.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/base/Container.h"
 #include "game/base/M_Level.h"
 #include "game/level_objects/blocker/Blocker.h"
@@ -135,6 +139,48 @@ TEST_F(LevelBuilderTest, TheRoadSurfaceIsSolidAtTheHeightOfItsSpline) {
     }
   }
   EXPECT_GT(rays, 250) << "a ray every 0.75 m, at both edges and the middle";
+}
+
+// The world around the road is drawn and nothing more: no collider and no
+// body in it, so it changes nothing of the play. The level's theme sets the
+// sky's colour and the fog; the sky stays around the camera; the steps carry
+// their numbers and rise in colour.
+TEST_F(LevelBuilderTest, TheWorldAroundTheRoadIsDrawnOnlyAndTheStepsCount) {
+  const LevelFileResult file = ParseLevelText(R"({ "name": "World", "options": { "theme": "snow" },
+    "road": [ { "kind": "straight", "length": 60 }, { "kind": "stairs", "steps": 6 } ],
+    "finish": { "distance": 60 } })",
+                                              "world.json");
+  ASSERT_TRUE(file.Ok()) << testing::PrintToString(file.errors);
+  Level* level = Make(*file.level);
+  ASSERT_NE(level, nullptr);
+  const ThemeLook& snow = ThemeLookOf("snow");
+
+  engine::Transform* world = level->transform().Find("World");
+  ASSERT_NE(world, nullptr);
+  EXPECT_TRUE(world->gameObject().GetComponentsInChildren<engine::Collider>(true).empty());
+  const std::vector<engine::MeshRenderer*> drawn = world->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+  EXPECT_GE(drawn.size(), 4u) << "the sky, the ground and the stretches of scenery";
+  EXPECT_LE(drawn.size(), 8u) << "a few meshes for the whole of a 90 m road";
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->backgroundColor(), snow.sky.horizon);
+  engine::Transform* sky = world->Find("Sky");
+  ASSERT_NE(sky, nullptr);
+  camera->transform().SetPosition({3.0f, 9.0f, 40.0f});
+  RunFrames(1);
+  EXPECT_EQ(sky->position(), camera->transform().position());
+
+  const std::vector<game::Stair*> steps = level->GetComponentsInChildren<game::Stair>(true);
+  ASSERT_EQ(steps.size(), 6u);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::vector<engine::TextMesh*> numbers = steps[i]->gameObject().GetComponentsInChildren<engine::TextMesh>(true);
+    ASSERT_EQ(numbers.size(), 2u) << "step " << i;
+    for (const engine::TextMesh* number : numbers) EXPECT_EQ(number->text(), std::to_string(i + 1));
+    const engine::MeshRenderer* box = steps[i]->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->mesh()->colors.empty());
+    EXPECT_EQ(box->mesh()->colors.front(), StepColor(snow, static_cast<int>(i))) << "step " << i;
+  }
 }
 
 TEST_F(LevelBuilderTest, AnObjectOfAKindWithoutATemplateIsLeftOutWithOneLine) {

@@ -327,6 +327,67 @@ TEST_F(Renderer3DTest, LabelReadsLeftToRightFromBehindItsForward) {
   EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
+// A sky is drawn with its colours as they are: no light bands, no fog.
+TEST_F(Renderer3DTest, AnUnlitMaterialDrawsItsColourAsItIsThroughTheFog) {
+  renderer->SetFog({Color(1, 0, 0, 1), 0.0f, 5.5f});  // anything lit at 5 m is mostly red
+  Mesh painted = MeshFactory::Quad({2, 2});
+  painted.colors.assign(painted.positions.size(), Color(0.5f, 1.0f, 1.0f, 1.0f));
+  auto sky = Opaque({0.4f, 0.6f, 0.8f, 1.0f});
+  sky->SetInt("_Unlit", 1);
+  auto lit = Opaque({0.4f, 0.6f, 0.8f, 1.0f});
+  const Color32 unlitPixel = Centre(Frame([&](Renderer3D& r) { r.Submit(painted, *sky, Matrix4(1.0f)); }));
+  EXPECT_LE(ChannelDistance(unlitPixel, Color32{51, 153, 204, 255}), 1) << Describe(unlitPixel);
+  const Color32 litPixel = Centre(Frame([&](Renderer3D& r) { r.Submit(painted, *lit, Matrix4(1.0f)); }));
+  EXPECT_GT(litPixel.r, 200) << Describe(litPixel);
+  EXPECT_LT(litPixel.b, 80) << Describe(litPixel);
+  renderer->SetFog({});
+}
+
+struct ViewCullCase {
+  const char* name;
+  Vector3 position;
+  float scale;
+  bool fog;    // fog from 2 m to 20 m
+  bool unlit;
+  bool drawn;
+};
+
+class FrustumCullTest : public Renderer3DTest, public ::testing::WithParamInterface<ViewCullCase> {};
+
+// The camera stands at z = -5 looking along +z with a 60 degree view; the
+// quad is 2 m wide, so its bounding sphere reaches 1.41 m times its scale.
+TEST_P(FrustumCullTest, WhatCannotShowIsLeftOutAndWhatMayShowIsDrawn) {
+  const ViewCullCase& c = GetParam();
+  if (c.fog) renderer->SetFog({kClear, 2.0f, 20.0f});
+  auto m = Opaque({0, 0, 1, 1});
+  m->SetInt("_Unlit", c.unlit ? 1 : 0);
+  const Image image = Frame([&](Renderer3D& r) {
+    r.Submit(quad, *m, glm::translate(Matrix4(1.0f), c.position) * glm::scale(Matrix4(1.0f), Vector3(c.scale)));
+  });
+  renderer->SetFog({});
+  EXPECT_EQ(renderer->Stats().drawCalls, c.drawn ? 1 : 0);
+  EXPECT_EQ(renderer->Stats().culled, c.drawn ? 0 : 1);
+  if (!c.drawn) {
+    // Left out or not, a frame cleared to the fog's colour shows nothing of it.
+    for (int y = 0; y < kHeight; y += 8) {
+      for (int x = 0; x < kWidth; x += 8) ASSERT_EQ(PixelAt(image, x, y), kClear32) << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrustumCullTest,
+    ::testing::Values(ViewCullCase{"InView", {0, 0, 0}, 1.0f, false, false, true},
+                      ViewCullCase{"BehindTheCamera", {0, 0, -8}, 1.0f, false, false, false},
+                      ViewCullCase{"FarToTheLeft", {-10, 0, 0}, 1.0f, false, false, false},
+                      ViewCullCase{"AboveTheView", {0, 8, 0}, 1.0f, false, false, false},
+                      ViewCullCase{"PastTheFarPlane", {0, 0, 1200}, 1.0f, false, false, false},
+                      ViewCullCase{"OffToTheSideButScaledIntoView", {-10, 0, 0}, 8.0f, false, false, true},
+                      ViewCullCase{"WhollyPastTheFog", {0, 0, 40}, 1.0f, true, false, false},
+                      ViewCullCase{"ReachingBackIntoTheFog", {0, 0, 16.0f}, 1.0f, true, false, true},
+                      ViewCullCase{"UnlitPastTheFog", {0, 0, 40}, 1.0f, true, true, true}),
+    [](const ::testing::TestParamInfo<ViewCullCase>& param) { return std::string(param.param.name); });
+
 TEST_F(Renderer3DTest, BadCameraLogsOnceAndStillDraws) {
   LogCapture log;
   camera.fieldOfView = -10.0f;
