@@ -26,6 +26,7 @@ Stair& BuildStep(engine::Transform& part, RoadPart& roadPart, const Vector3& loc
   trigger.SetIsTrigger(true);
   Stair& stair = go.AddComponent<Stair>();
   stair.roadPart = roadPart;
+  stair.number = number;
   looks::Draw(go, std::make_shared<engine::Mesh>(looks::Moved(engine::MeshFactory::Box(size), {0.0f, -size.y * 0.5f, 0.0f})),
               look.paints[number % 2]);
   // Only a thin top is solid: pieces cut off inside the step fall to the road
