@@ -33,6 +33,7 @@
 #include "game/base/Holders.h"
 #include "game/base/M_Container.h"
 #include "game/base/M_Ease.h"
+#include "game/flow/M_Effects.h"
 #include "game/flow/M_Game.h"
 #include "game/base/M_Level.h"
 #include "game/base/M_Logic.h"
@@ -89,7 +90,7 @@ void RequireEveryManager() {
   GameContext::Current()->Require<M_References, M_Logic, M_Ease, M_Prefabs, M_Screen, M_Materials, M_Feedback, M_Time,
                                   M_Game, M_Level, M_Container, M_Pool, SplashScreen, JoystickController, M_Input,
                                   M_Star, LevelBar, M_Coin, M_Gold, M_Earning, M_Upgrade, M_Camera, M_Color, M_Menu,
-                                  M_Settings, M_Audio, M_Haptic>();
+                                  M_Settings, M_Audio, M_Haptic, M_Effects>();
 }
 
 void SetUpLogic(game::M_Logic& logic, const GameSceneSettings& settings) {
@@ -382,6 +383,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   game::M_Menu& menu = Manager<game::M_Menu>();
   game::M_Haptic& haptic = Manager<game::M_Haptic>();
   game::M_Audio& audio = Manager<game::M_Audio>();
+  Manager<game::M_Effects>();
   game::M_Settings& settingsPanel = Manager<game::M_Settings>();
   Manager<game::M_Coin>();
   Manager<game::M_Gold>();
