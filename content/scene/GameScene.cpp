@@ -281,6 +281,7 @@ void SetUpFeedback(game::M_Audio& audio, game::M_Haptic& haptic, game::M_Setting
   audio.AudioButtonTransform = ui.audioButton->transform();
   haptic.HapticButtonTransform = ui.hapticButton->transform();
   settings.SettingsButtonCont = ui.settingsPanel;
+  settings.MotionButtonTransform = ui.motionButton->transform();
 }
 
 // Every press is heard and felt as the switches stand when it is pressed,
@@ -323,6 +324,7 @@ void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::Upgra
   hooks.settings = On(&game::M_Settings::SettingPanelToggle);
   hooks.audio = On(&game::M_Audio::AudioToogle);
   hooks.haptic = On(&game::M_Haptic::HapticToogle);
+  hooks.motion = On(&game::M_Settings::MotionToggle);
   hooks.rate = On(&game::M_Menu::RateButtonClick);
   hooks.support = On(&game::M_Menu::SendMailClick);
   hooks.reset = Pressed([button = engine::Ref<game::ResetButton>(reset)] {

@@ -53,9 +53,10 @@ void CameraShake::LateUpdate() {
   const float roll = glm::radians(maxAngle * strength * Wobble(s, 0.83f * w, 1.61f * w, 4.0f));
   const float pitch = glm::radians(0.6f * maxAngle * strength * Wobble(s, 1.11f * w, 1.97f * w, 5.3f));
   m_turn = glm::angleAxis(roll, Vector3(0.0f, 0.0f, 1.0f)) * glm::angleAxis(pitch, Vector3(1.0f, 0.0f, 0.0f));
-  m_shaken = m_base + m_offset;
-  m_shakenRotation = m_baseRotation * m_turn;
-  t.SetPositionAndRotation(m_shaken, m_shakenRotation);
+  t.SetPositionAndRotation(m_base + m_offset, m_baseRotation * m_turn);
+  // Read back, not as asked: the transform may round what it was given.
+  m_shaken = t.position();
+  m_shakenRotation = t.rotation();
   m_applied = true;
   if (m_trauma <= 0.0f) m_clock = 0.0f;
 }

@@ -34,6 +34,8 @@
 #include "game/base/PrefKeys.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "game/economy/LevelBar.h"
 #include "game/economy/M_Star.h"
 #include "game/flow/M_Effects.h"
 #include "game/level_objects/gong/Gong.h"
@@ -573,6 +575,118 @@ INSTANTIATE_TEST_SUITE_P(Switches, LoopFeedback,
                          ::testing::Values(Switches{"BothOn", 1, 1}, Switches{"SoundOff", 0, 1},
                                            Switches{"VibrationOff", 1, 0}, Switches{"MotionReduced", 1, 1, 1}),
                          [](const ::testing::TestParamInfo<Switches>& c) { return std::string(c.param.name); });
+
+// What is seen: gains close together count up on one label over the
+// chain's top, facing the camera; a later gain starts a label of its own;
+// every label is gone within a second.
+TEST_F(LoopTest, GainsCountUpOnOneLabelAboveTheChainsTop) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game.Step();
+  const game::M_Effects& effects = *game::M_Effects::I();
+  const auto live = [&] {
+    std::vector<const game::M_Effects::Label*> out;
+    for (const auto& l : effects.labels()) {
+      if (l.Live()) out.push_back(&l);
+    }
+    return out;
+  };
+  Chain().AddPart(1, game::Cause::Pickup);
+  game.AdvanceSeconds(0.2);
+  Chain().AddPart(2, game::Cause::Pickup);
+  game.Step();
+  ASSERT_EQ(live().size(), 1u);
+  const engine::TextMesh& text = *live()[0]->text;
+  EXPECT_EQ(text.text(), "+3");
+  game.AdvanceSeconds(0.2);  // its pop is over
+  const engine::Vector3 top = Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position();
+  EXPECT_GT(text.transform().position().y, top.y + game::M_Effects::kLabelAbove - 0.01f);
+  EXPECT_NEAR(glm::length(engine::Vector2(text.transform().position().x - top.x, text.transform().position().z - top.z)),
+              0.0f, 0.05f)
+      << "straight above it";
+  const engine::Camera& camera = *engine::Camera::main();
+  EXPECT_LT(glm::length(text.transform().rotation() - camera.transform().rotation()), 1e-4f) << "facing the camera";
+  const float distance = glm::length(text.transform().position() - camera.transform().position());
+  EXPECT_NEAR(text.style().size, distance * game::M_Effects::kLabelSizePerMetre, 1e-3f) << "the same size on screen";
+
+  game.AdvanceSeconds(0.4);
+  Chain().AddPart(1, game::Cause::Pickup);
+  game.Step();
+  ASSERT_EQ(live().size(), 2u) << "too late to add up: a label of its own";
+  game.AdvanceSeconds(game::M_Effects::kLabelSeconds + 0.05);
+  EXPECT_TRUE(live().empty());
+  for (const auto& l : effects.labels()) EXPECT_FALSE(l.text->gameObject().activeSelf());
+}
+
+// A star taken pops the level bar's star markers, one after another, and
+// they settle back to their size.
+TEST_F(LoopTest, AStarTakenRipplesThroughTheBarsStarMarkers) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game.Step();
+  const std::vector<game::StarCollectable*> stars = Level()->GetComponentsInChildren<game::StarCollectable>();
+  ASSERT_FALSE(stars.empty());
+  stars.front()->OnTriggerEnter(*Chain().links[1]->capsuleCollider);
+  const game::LevelBar& bar = *game::LevelBar::I();
+  float largest[3] = {1.0f, 1.0f, 1.0f};
+  int firstAtLargest[3] = {0, 0, 0};
+  for (int f = 1; f <= 60; ++f) {
+    game.Step();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const float scale = bar.stars[i]->rectTransform->transform().localScale().x;
+      if (scale > largest[i] + 1e-4f) {
+        largest[i] = scale;
+        firstAtLargest[i] = f;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(largest[i], 1.3f);
+    EXPECT_NEAR(bar.stars[i]->rectTransform->transform().localScale().x, 1.0f, 1e-3f) << "back to its size";
+    if (i > 0) {
+      EXPECT_GT(firstAtLargest[i], firstAtLargest[i - 1]) << "one after another";
+    }
+  }
+  EXPECT_TRUE(game::M_Effects::I()->sparkle()->IsPlaying());
+}
+
+// The motion switch in the panel: stored as reduced motion, shown on its
+// button, and a cut no longer shakes the camera; turned back on, it does.
+TEST_F(LoopTest, TheMotionSwitchIsStoredAndTakesTheShakeAway) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game::CameraShake& shake = *engine::Camera::main()->GetComponent<game::CameraShake>();
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_NE(engine::Find("MotionButton"), nullptr);
+  engine::Transform& button = engine::Find("MotionButton")->transform();
+  EXPECT_TRUE(button.GetChild(0)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("MotionButton"));
+  EXPECT_EQ(Prefs::GetInt("REDUCED_MOTION", -1), 1);
+  EXPECT_FALSE(button.GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(button.GetChild(1)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("CloseButton"));
+  Chain().LoseRestPartsFrom(*Chain().links[5]);
+  EXPECT_EQ(shake.trauma(), 0.0f);
+  game.AdvanceSeconds(1.0);
+
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(game.Click("MotionButton"));
+  EXPECT_EQ(Prefs::GetInt("REDUCED_MOTION", -1), 0);
+  EXPECT_TRUE(button.GetChild(0)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("CloseButton"));
+  Chain().LoseRestPartsFrom(*Chain().links[3]);
+  EXPECT_GT(shake.trauma(), 0.0f);
+
+  // The next launch shows what was stored.
+  Prefs::SetInt("REDUCED_MOTION", 1);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_NE(engine::Find("MotionButton"), nullptr);
+  engine::Transform& again = engine::Find("MotionButton")->transform();
+  EXPECT_FALSE(again.GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(again.GetChild(1)->gameObject().activeSelf());
+}
 
 // --- g. The loop by pointer ---
 
