@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/base/M_Ease.h"
 #include "game/base/M_Level.h"
 #include "game/chain/Link.h"
@@ -174,7 +176,9 @@ void M_Effects::LateUpdate() {
 }
 
 // Above the chain's top, risen by its age, turned to the camera and sized
-// for it; it fades over the last part of its life.
+// for it; it fades over the last part of its life. The rise and the bounds
+// are reckoned on the screen, then turned back into the world at the
+// anchor's depth, so the text stays where it can be read.
 void M_Effects::Place(Label& label) {
   engine::TextMesh* text = label.text.Get();
   const LinkContainer* chain = PlayersChain();
@@ -187,9 +191,29 @@ void M_Effects::Place(Label& label) {
   const Link* top = chain->links[static_cast<std::size_t>(chain->size - 1)].Get();
   if (!top) return;
   const float life = std::clamp(label.age / kLabelSeconds, 0.0f, 1.0f);
-  const float rise = kLabelRise * (1.0f - (1.0f - life) * (1.0f - life));
   const engine::Transform& view = camera->transform();
-  const Vector3 at = top->transform().position() + Vector3(0.0f, kLabelAbove + rise, 0.0f);
+  const Vector3 anchor = top->transform().position() + Vector3(0.0f, kLabelAbove, 0.0f);
+  const Vector3 onScreen = camera->WorldToScreenPoint(anchor);
+  Vector3 at = anchor;
+  if (onScreen.z > camera->nearClipPlane()) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const engine::Rect safe = engine::Screen::safeArea();
+    const float units = std::min(width / 1080.0f, height / 1920.0f);  // pixels a canvas unit
+    const float riseRoom = kLabelRise * height;
+    const float highest = safe.y + safe.height - kClearOfTheBar * units;
+    // Beside the top, toward the middle of the screen, so it never sits on the chain.
+    const float side = (onScreen.x < 0.6f * width ? 1.0f : -1.0f) * kBeside * width;
+    const float x = std::clamp(onScreen.x + side, kClearOfTheSides * width, (1.0f - kClearOfTheSides) * width);
+    const float y = std::min(onScreen.y, highest - riseRoom) + riseRoom * (1.0f - (1.0f - life) * (1.0f - life));
+    // Back into the world, nearer than the chain (the same on screen, since
+    // the size follows the distance): the links never cover it.
+    const float depth = std::max(camera->nearClipPlane() + 0.5f, kNearer * onScreen.z);
+    const engine::Ray ray = camera->ScreenPointToRay({x, y});
+    const Vector3 forward = view.forward();
+    const float along = glm::dot(ray.direction, forward);
+    if (along > 1e-4f) at = ray.origin + ray.direction * ((depth - glm::dot(ray.origin - view.position(), forward)) / along);
+  }
   text->transform().SetPositionAndRotation(at, view.rotation());
   engine::TextStyle style = text->style();
   style.size = std::max(0.05f, glm::length(at - view.position()) * kLabelSizePerMetre * PopScale(label.age));

@@ -7,7 +7,11 @@
 // and reused, so a frame with labels rising allocates nothing.
 //
 // A label follows the chain's top as it runs, faces the camera, and keeps
-// the same size on screen however far back the camera stands. Gains that
+// the same size on screen however far back the camera stands. It rises
+// from beside the top link, but never into the band of the screen the
+// level bar and the level's label take (nor off its sides): a tall chain's
+// top stands close under the bar, and there its label rises beside it
+// lower down. Gains that
 // come close together (a gong's links growing in one by one) add up on the
 // label still showing, which pops again: the counter steps instead of
 // labels piling up.
@@ -29,9 +33,16 @@ class M_Effects : public Manager<M_Effects> {
   static constexpr int kLabels = 3;
   static constexpr float kLabelSeconds = 0.9f;  // a label's whole life
   static constexpr float kAddUpSeconds = 0.45f;  // a gain this soon after the last adds to its label
-  static constexpr float kLabelRise = 1.0f;     // m it rises over its life
-  static constexpr float kLabelAbove = 0.7f;    // m above the top link it starts
-  static constexpr float kLabelSizePerMetre = 0.075f;  // em size per metre from the camera
+  static constexpr float kLabelRise = 0.06f;    // of the screen's height it rises over its life
+  static constexpr float kLabelAbove = 0.5f;    // m above the top link it starts
+  // Canvas units (of the 1080 x 1920 layout) below the safe area's top that
+  // a label's centre stays under: the level bar ends at 348, and the label
+  // itself is about 140 high.
+  static constexpr float kClearOfTheBar = 440.0f;
+  static constexpr float kClearOfTheSides = 0.12f;  // of the screen's width
+  static constexpr float kBeside = 0.15f;  // of the screen's width from the top link, toward the middle
+  static constexpr float kNearer = 0.6f;   // of the top link's depth the label is drawn at
+  static constexpr float kLabelSizePerMetre = 0.058f;  // em size per metre from the camera
   static constexpr float kRipple = 0.07f;      // s between the bar's star markers popping
   static constexpr float kMarkerPop = 0.45f;   // the markers' swell, a share of their size
   static constexpr float kMarkerPopSeconds = 0.3f;

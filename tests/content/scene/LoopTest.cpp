@@ -35,6 +35,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Screen.h"
 #include "game/economy/LevelBar.h"
 #include "game/economy/M_Star.h"
 #include "game/flow/M_Effects.h"
@@ -599,12 +600,17 @@ TEST_F(LoopTest, GainsCountUpOnOneLabelAboveTheChainsTop) {
   const engine::TextMesh& text = *live()[0]->text;
   EXPECT_EQ(text.text(), "+3");
   game.AdvanceSeconds(0.2);  // its pop is over
-  const engine::Vector3 top = Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position();
-  EXPECT_GT(text.transform().position().y, top.y + game::M_Effects::kLabelAbove - 0.01f);
-  EXPECT_NEAR(glm::length(engine::Vector2(text.transform().position().x - top.x, text.transform().position().z - top.z)),
-              0.0f, 0.05f)
-      << "straight above it";
+  // On screen: beside the chain's top, under the level bar, in front of the links.
   const engine::Camera& camera = *engine::Camera::main();
+  const engine::Vector3 top =
+      camera.WorldToScreenPoint(Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position());
+  const engine::Vector3 label = camera.WorldToScreenPoint(text.transform().position());
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  EXPECT_NEAR(std::abs(label.x - top.x), game::M_Effects::kBeside * width, 0.05f * width);
+  EXPECT_LT(label.y, height * (1.0f - game::M_Effects::kClearOfTheBar / 1920.0f) + 1.0f) << "clear of the bar";
+  EXPECT_GT(label.y, 0.3f * height);
+  EXPECT_LT(label.z, top.z) << "nearer than the chain";
   EXPECT_LT(glm::length(text.transform().rotation() - camera.transform().rotation()), 1e-4f) << "facing the camera";
   const float distance = glm::length(text.transform().position() - camera.transform().position());
   EXPECT_NEAR(text.style().size, distance * game::M_Effects::kLabelSizePerMetre, 1e-3f) << "the same size on screen";
