@@ -115,6 +115,8 @@ void PlayReport::Add(std::uint64_t frame, double time, std::string_view type, co
 }
 
 void PlayReport::Add(std::uint64_t frame, double time, const game::GameEvent& event) {
+  // What is only told to the player (a step's tone, a shot) is no part of the record.
+  if (!game::GameEvents::Reported(event)) return;
   Add(frame, time, game::GameEvents::TypeOf(event), game::GameEvents::FieldsOf(event));
   if (const auto* level = std::get_if<game::LevelCreated>(&event)) {
     m_levelNumber = level->number;

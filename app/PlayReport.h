@@ -41,6 +41,7 @@ class PlayReport {
 
   // An event the game published during frame `frame` (0 while the scene is
   // built) at game time `time`: its line, and what the summary keeps of it.
+  // An event that is not reported (GameEvents::Reported) leaves no trace.
   void Add(std::uint64_t frame, double time, const game::GameEvent& event);
   // A line only, for an event in words; the summary reads nothing of it.
   // Fields named frame, time or type are written with a leading '_' so that

@@ -18,8 +18,8 @@
 //                           "LevelBar". The play screen holds "HandScene",
 //                           the hand tutorial, hidden until a level is
 //                           ready, so it never shows over the main menu
-//     "SettingsPanel"       sound and vibration switches, rate, support and
-//                           reset; hidden at start
+//     "SettingsPanel"       sound, vibration and motion switches, rate,
+//                           support and reset; hidden at start
 //     "EarningPanel"        the offline earning's welcome; hidden at start
 // Each panel's "Backdrop" covers the whole screen; its card, like the
 // screens, lies in a "SafeArea" of its own. Each part has its builder in
@@ -58,6 +58,7 @@ struct InterfaceHooks {
   std::function<void()> settings;  // the gear and the panel's close button: open or close the panel
   std::function<void()> audio;     // the sound switch
   std::function<void()> haptic;    // the vibration switch
+  std::function<void()> motion;    // the motion switch: shakes, flashes and slow-downs
   std::function<void()> rate;
   std::function<void()> support;
   std::function<void()> reset;     // wipe the saved progress
@@ -158,6 +159,7 @@ struct GameInterface {
   engine::Ref<engine::GameObject> settingsPanel;
   engine::Ref<engine::Button> audioButton;   // child 0 shown while sound is on, child 1 while off
   engine::Ref<engine::Button> hapticButton;  // child 0 shown while vibration is on, child 1 while off
+  engine::Ref<engine::Button> motionButton;  // child 0 shown while motion effects play, child 1 while reduced
   engine::Ref<engine::Button> rateButton;
   engine::Ref<engine::Button> supportButton;
   engine::Ref<engine::Button> resetButton;

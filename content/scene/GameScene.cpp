@@ -34,6 +34,7 @@
 #include "game/base/Holders.h"
 #include "game/base/M_Container.h"
 #include "game/base/M_Ease.h"
+#include "game/flow/M_Effects.h"
 #include "game/flow/M_Game.h"
 #include "game/base/M_Level.h"
 #include "game/base/M_Logic.h"
@@ -91,7 +92,7 @@ void RequireEveryManager() {
   GameContext::Current()->Require<M_References, M_Logic, M_Ease, M_Prefabs, M_Screen, M_Materials, M_Feedback, M_Time,
                                   M_Game, M_Level, M_Container, M_Pool, SplashScreen, JoystickController, M_Input,
                                   M_Star, LevelBar, M_Coin, M_Gold, M_Earning, M_Upgrade, M_Camera, M_Color, M_Menu,
-                                  M_Settings, M_Audio, M_Haptic>();
+                                  M_Settings, M_Audio, M_Haptic, M_Effects>();
 }
 
 void SetUpLogic(game::M_Logic& logic, const GameSceneSettings& settings) {
@@ -283,6 +284,7 @@ void SetUpFeedback(game::M_Audio& audio, game::M_Haptic& haptic, game::M_Setting
   audio.AudioButtonTransform = ui.audioButton->transform();
   haptic.HapticButtonTransform = ui.hapticButton->transform();
   settings.SettingsButtonCont = ui.settingsPanel;
+  settings.MotionButtonTransform = ui.motionButton->transform();
 }
 
 // Every press is heard and felt as the switches stand when it is pressed,
@@ -320,6 +322,7 @@ void BindHooks(const GameInterface& ui, const std::array<engine::Ref<game::Upgra
   hooks.settings = On(&game::M_Settings::SettingPanelToggle);
   hooks.audio = On(&game::M_Audio::AudioToogle);
   hooks.haptic = On(&game::M_Haptic::HapticToogle);
+  hooks.motion = On(&game::M_Settings::MotionToggle);
   hooks.rate = On(&game::M_Menu::RateButtonClick);
   hooks.support = On(&game::M_Menu::SendMailClick);
   hooks.reset = Pressed([button = engine::Ref<game::ResetButton>(reset)] {
@@ -383,6 +386,7 @@ GameInterface BuildGameScene(const GameSceneSettings& settings) {
   game::M_Menu& menu = Manager<game::M_Menu>();
   game::M_Haptic& haptic = Manager<game::M_Haptic>();
   game::M_Audio& audio = Manager<game::M_Audio>();
+  Manager<game::M_Effects>();
   game::M_Settings& settingsPanel = Manager<game::M_Settings>();
   Manager<game::M_Coin>();
   Manager<game::M_Gold>();

@@ -26,6 +26,7 @@ const GameTexts& Texts() {
       .settingsTitle = "Settings",
       .sound = "Sound",
       .vibration = "Vibration",
+      .motion = "Motion",
       .on = "ON",
       .off = "OFF",
       .rate = "Rate us",

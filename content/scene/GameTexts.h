@@ -17,6 +17,7 @@ struct GameTexts {
   std::string settingsTitle;
   std::string sound;
   std::string vibration;
+  std::string motion;  // the switch for shakes, flashes and slow-downs
   std::string on;
   std::string off;
   std::string rate;

@@ -182,6 +182,23 @@ Texture Vibrate(bool on) {
   return painter.ToTexture();
 }
 
+// A ball flying right, three speed lines trailing it; at rest the lines are
+// gone and a bar strikes it through, as the vibration's off picture does.
+Texture Motion(bool on) {
+  Painter painter(kIcon, kIcon);
+  painter.Fill([](Vector2 p) { return Circle(p, At(66, 50), U(18)); }, Color::White());
+  if (on) {
+    for (const float y : {34.0f, 50.0f, 66.0f}) {
+      const float from = y == 50.0f ? 12.0f : 20.0f;
+      painter.Fill([=](Vector2 p) { return Segment(p, At(from, y), At(40, y), U(4)); }, Color::White());
+    }
+  } else {
+    painter.Erase([](Vector2 p) { return Segment(p, At(18, 86), At(82, 14), U(9)); });
+    painter.Fill([](Vector2 p) { return Segment(p, At(20, 84), At(80, 16), U(4.5f)); }, Color::White());
+  }
+  return painter.ToTexture();
+}
+
 std::vector<Vector2> StarPoints() {
   std::vector<Vector2> v;
   for (int i = 0; i < 10; ++i) {
@@ -333,6 +350,8 @@ void AddInterfaceSprites(engine::SpriteLibrary& library) {
   library.Add(kSpeakerOff, Speaker(false));
   library.Add(kVibrate, Vibrate(true));
   library.Add(kVibrateOff, Vibrate(false));
+  library.Add(kMotion, Motion(true));
+  library.Add(kMotionOff, Motion(false));
   library.Add(kStarOutline, StarOutline());
   library.Add(kCheck, Check());
   library.Add(kClose, Close());

@@ -1,7 +1,10 @@
 #pragma once
 // Where one-shot sounds go. Each PlayOneShot starts the clip at once, over
-// whatever is already playing; nothing is queued or cut off. The output
-// validates the call once here, so every backend sees clean input.
+// whatever is already playing; nothing is queued or cut off. Beside them one
+// clip may loop (the music). The output validates each call once here, so
+// every backend sees clean input.
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -18,6 +21,17 @@ class AudioOutput {
   // was started: false when muted, for an empty clip, or when the backend
   // cannot play (a device that failed to open), or while paused.
   bool PlayOneShot(const AudioClip& clip, float volume = 1.0f);
+
+  // Plays `clip` over and over at `volume` (checked as for a one-shot) until
+  // StopLoop, in place of the loop playing before; a clip that is looping
+  // already plays on undisturbed. Mute and pause hold it as they hold
+  // one-shots: a loop started while muted is silent until unmuted, one
+  // started while paused waits for the resume. Returns false for a backend
+  // that cannot play, and for an empty clip, which changes nothing.
+  bool PlayLoop(const AudioClip& clip, float volume = 1.0f);
+  void StopLoop();
+  // The name of the clip looping now; empty when none.
+  const std::string& LoopName() const { return m_loopName; }
 
   // Muting silences what is playing and refuses new one-shots until unmuted.
   void SetMuted(bool muted);
@@ -37,6 +51,9 @@ class AudioOutput {
   // Starts one validated one-shot; `volume` is the clip's own level in [0, 1],
   // before the master volume.
   virtual bool StartClip(const AudioClip& clip, float volume) = 0;
+  // Starts `clip` looping in place of any loop before it; `volume` as above.
+  virtual bool StartLoop(const AudioClip& clip, float volume) = 0;
+  virtual void EndLoop() = 0;
   // The level everything plays at now: 0 while muted, else the master volume.
   virtual void ApplyMasterLevel(float level) { static_cast<void>(level); }
   virtual void ApplyPaused(bool paused) { static_cast<void>(paused); }
@@ -46,6 +63,7 @@ class AudioOutput {
   bool m_muted = false;
   bool m_paused = false;
   float m_volume = 1.0f;
+  std::string m_loopName;
 };
 
 }  // namespace engine

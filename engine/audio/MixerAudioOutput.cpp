@@ -44,6 +44,9 @@ struct MixerAudioOutput::Impl {
   // Index = mixer channel; holds the chunk that channel last played. A chunk
   // is freed only when its channel is reused, which means it has finished.
   std::vector<std::unique_ptr<OwnedChunk>> channelChunks;
+  // The loop's chunk and the channel it plays on (-1: none).
+  std::unique_ptr<OwnedChunk> loop;
+  int loopChannel = -1;
   bool warnedFull = false;
 
   bool Open();
@@ -80,6 +83,8 @@ void MixerAudioOutput::Impl::Close() {
   if (!open) return;
   Mix_HaltChannel(-1);
   channelChunks.clear();
+  loop.reset();
+  loopChannel = -1;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_deviceTaken = false;
@@ -169,6 +174,30 @@ bool MixerAudioOutput::StartClip(const AudioClip& clip, float volume) {
   // The channel was free, so the chunk it held before has finished playing.
   slots[static_cast<std::size_t>(channel)] = std::move(owned);
   return true;
+}
+
+bool MixerAudioOutput::StartLoop(const AudioClip& clip, float volume) {
+  if (!m_impl->open) return false;
+  EndLoop();
+  std::unique_ptr<OwnedChunk> owned = m_impl->BuildChunk(clip, volume);
+  if (!owned || !m_impl->EnsureFreeChannel(clip)) return false;
+  const int channel = Mix_PlayChannel(-1, owned->chunk, -1);
+  if (channel < 0) {
+    Log("Audio: cannot loop '" + clip.Name() + "' (" + std::string(Mix_GetError()) + ")");
+    return false;
+  }
+  // Paused, the mixer holds what plays; a loop started now waits with it.
+  if (IsPaused()) Mix_Pause(channel);
+  m_impl->loop = std::move(owned);
+  m_impl->loopChannel = channel;
+  return true;
+}
+
+void MixerAudioOutput::EndLoop() {
+  if (!m_impl->open || m_impl->loopChannel < 0) return;
+  Mix_HaltChannel(m_impl->loopChannel);
+  m_impl->loop.reset();
+  m_impl->loopChannel = -1;
 }
 
 void MixerAudioOutput::ApplyPaused(bool paused) {

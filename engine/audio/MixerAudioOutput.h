@@ -1,7 +1,8 @@
 #pragma once
 // The desktop backend: SDL2_mixer. Each one-shot gets its own chunk on a free
 // mixer channel; when every channel is busy the mixer is given more (doubling,
-// up to kMaxChannels), so overlapping sounds never cut each other off.
+// up to kMaxChannels), so overlapping sounds never cut each other off. The
+// loop holds a channel of its own for as long as it plays.
 //
 // SDL_mixer has one device per process, so only one MixerAudioOutput opens
 // it at a time. When the device cannot be opened (no sound card, a second
@@ -29,6 +30,8 @@ class MixerAudioOutput final : public AudioOutput {
 
  private:
   bool StartClip(const AudioClip& clip, float volume) override;
+  bool StartLoop(const AudioClip& clip, float volume) override;
+  void EndLoop() override;
   void ApplyMasterLevel(float level) override;
   void ApplyPaused(bool paused) override;
 

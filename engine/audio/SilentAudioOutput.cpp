@@ -14,4 +14,10 @@ bool SilentAudioOutput::StartClip(const AudioClip& clip, float volume) {
   return true;
 }
 
+bool SilentAudioOutput::StartLoop(const AudioClip&, float volume) {
+  m_loopVolume = volume;
+  ++m_loopStarts;
+  return true;
+}
+
 }  // namespace engine

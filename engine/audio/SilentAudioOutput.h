@@ -17,17 +17,25 @@ class SilentAudioOutput final : public AudioOutput {
     bool operator==(const PlayedClip&) const = default;
   };
 
-  // Every started one-shot, oldest first.
+  // Every started one-shot, oldest first (the loop is not among them).
   const std::vector<PlayedClip>& Played() const { return m_played; }
   // How many one-shots of clips with this name were started.
   int PlayCount(std::string_view name) const;
   int TotalPlays() const { return static_cast<int>(m_played.size()); }
   void Clear() { m_played.clear(); }
+  // The level the loop (LoopName) was started at; 0 when none loops.
+  float LoopVolume() const { return m_loopVolume; }
+  // How many loops were started in all.
+  int LoopStarts() const { return m_loopStarts; }
 
  private:
   bool StartClip(const AudioClip& clip, float volume) override;
+  bool StartLoop(const AudioClip& clip, float volume) override;
+  void EndLoop() override { m_loopVolume = 0.0f; }
 
   std::vector<PlayedClip> m_played;
+  float m_loopVolume = 0.0f;
+  int m_loopStarts = 0;
 };
 
 }  // namespace engine

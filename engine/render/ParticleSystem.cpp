@@ -130,7 +130,23 @@ bool ParticleSystem::SetSettings(const ParticleSettings& settings) {
     return false;
   }
   m_settings = settings;
+  m_own = settings.ownSeed == 0 ? 0 : 0x9E3779B97F4A7C15ull ^ settings.ownSeed;
   return true;
+}
+
+float ParticleSystem::Draw(float a, float b) {
+  if (m_own == 0) return Random::Range(a, b);
+  m_own ^= m_own >> 12;
+  m_own ^= m_own << 25;
+  m_own ^= m_own >> 27;
+  const double unit = static_cast<double>((m_own * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740991.0;  // [0, 1]
+  return a + static_cast<float>(unit) * (b - a);
+}
+
+int ParticleSystem::DrawIndex(int n) {
+  if (m_own == 0) return Random::Range(0, n);  // drawn even for one colour, as it always was
+  if (n <= 1) return 0;
+  return std::min(n - 1, static_cast<int>(Draw(0.0f, static_cast<float>(n))));
 }
 
 void ParticleSystem::Awake() {
@@ -199,18 +215,18 @@ void ParticleSystem::Emit(int count) {
   const float cosSpread = std::cos(s.spread * kDeg2Rad);
   count = std::min(count, s.maxParticles - static_cast<int>(m_particles.size()));
   for (int i = 0; i < count; ++i) {
-    const float cosTheta = Random::Range(cosSpread, 1.0f);
+    const float cosTheta = Draw(cosSpread, 1.0f);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = Random::Range(0.0f, 360.0f) * kDeg2Rad;
+    const float phi = Draw(0.0f, 360.0f) * kDeg2Rad;
     const Vector3 direction = rotation * Vector3(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
     Particle p;
-    p.position = origin + direction * (s.radius * Random::Range(0.0f, 1.0f));
-    p.velocity = direction * Random::Range(s.speedMin, s.speedMax);
-    p.lifetime = Random::Range(s.lifetimeMin, s.lifetimeMax);
-    p.size = Random::Range(s.sizeMin, s.sizeMax);
-    p.rotation = Random::Range(0.0f, 360.0f);
-    p.spin = Random::Range(s.spinMin, s.spinMax);
-    p.color = s.colors[static_cast<std::size_t>(Random::Range(0, static_cast<int>(s.colors.size())))];
+    p.position = origin + direction * (s.radius * Draw(0.0f, 1.0f));
+    p.velocity = direction * Draw(s.speedMin, s.speedMax);
+    p.lifetime = Draw(s.lifetimeMin, s.lifetimeMax);
+    p.size = Draw(s.sizeMin, s.sizeMax);
+    p.rotation = Draw(0.0f, 360.0f);
+    p.spin = Draw(s.spinMin, s.spinMax);
+    p.color = s.colors[static_cast<std::size_t>(DrawIndex(static_cast<int>(s.colors.size())))];
     m_particles.push_back(p);
   }
 }

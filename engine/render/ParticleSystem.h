@@ -8,7 +8,9 @@
 // falls with `gravity` (world space, m/s²), slows with `drag` like a body
 // (v ← v / (1 + drag·dt)), spins, and lives for its lifetime; in its last
 // `fadeOut` fraction of life it shrinks and fades. Random choices use the
-// shared generator (engine::Random), so a seeded run is the same every time.
+// shared generator (engine::Random), so a seeded run is the same every time;
+// an effect with an `ownSeed` draws from a generator of its own instead, so
+// that showing it changes nothing else a seeded run does.
 //
 // IsPlaying is true from Play until Stop, or until a system that does not
 // loop has emitted its last particle and that particle has died. Stop ends
@@ -46,6 +48,9 @@ struct ParticleSettings {
   std::vector<Color> colors = std::vector<Color>(1, Color::White());  // one picked per particle; not empty
   ParticleLook look = ParticleLook::Square;
   bool additive = false;  // glows add light instead of covering
+  // Not 0: the seed of the effect's own generator (restarted by SetSettings);
+  // 0: the shared one.
+  std::uint32_t ownSeed = 0;
 
   // Empty when usable; otherwise one line naming the first bad field.
   std::string Problem() const;
@@ -99,6 +104,9 @@ class ParticleSystem : public Component {
  private:
   void Emit(int count);
   void Integrate(float dt);
+  // Uniform in [a, b] and in [0, n), from the shared generator or the own one.
+  float Draw(float a, float b);
+  int DrawIndex(int n);
 
   ParticleSettings m_settings;
   std::vector<Particle> m_particles;
@@ -106,6 +114,7 @@ class ParticleSystem : public Component {
   bool m_emitting = false;
   double m_cycleTime = 0.0;  // seconds into the current emission cycle
   double m_owed = 0.0;  // fraction of a particle the rate has accrued
+  std::uint64_t m_own = 0;  // the own generator's state (xorshift64*), 0 when the shared one draws
 };
 
 }  // namespace engine

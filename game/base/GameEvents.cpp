@@ -58,6 +58,14 @@ GameEventFields LinkChange::Fields() const {
 
 GameEventFields StarTaken::Fields() const { return {{"owner", Number(owner)}, {"stars", stars}}; }
 
+GameEventFields StairStepped::Fields() const { return {{"owner", Number(owner)}, {"step", step}, {"count", count}}; }
+
+GameEventFields BulletFired::Fields() const {
+  return {{"x", static_cast<double>(at.x)}, {"y", static_cast<double>(at.y)}, {"z", static_cast<double>(at.z)}};
+}
+
+GameEventFields BulletHit::Fields() const { return {{"owner", Number(owner)}, {"link", link}}; }
+
 GameEventFields GongStruck::Fields() const { return {{"owner", Number(owner)}, {"link", link}, {"count", count}}; }
 
 GameEventFields FinishReached::Fields() const { return {{"owner", Number(owner)}}; }
@@ -141,6 +149,19 @@ Owner GameEvents::OwnerOf(const GameEvent& event) {
           return e.owner;
         } else {
           return Owner::None;
+        }
+      },
+      event);
+}
+
+bool GameEvents::Reported(const GameEvent& event) {
+  return std::visit(
+      [](const auto& e) {
+        using Event = std::decay_t<decltype(e)>;
+        if constexpr (requires { Event::kReported; }) {
+          return Event::kReported;
+        } else {
+          return true;
         }
       },
       event);

@@ -7,7 +7,9 @@
 //
 // Each event names itself (`kType`, the word the run report writes) and
 // lists its fields in words (`Fields`, in the report's order), so the
-// report and the tests read them from one description.
+// report and the tests read them from one description. Events told only to
+// the player (a step's tone, a shot heard) say `kReported = false`: the run
+// report leaves them out, so its lines stay what they were before them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "game/base/Cause.h"
 #include "game/base/Level.h"
 #include "game/base/Owner.h"
+#include "game/base/Types.h"
 
 namespace game {
 
@@ -58,11 +61,41 @@ struct LinksLost : LinkChange {
   static constexpr std::string_view kType = "links_lost";
 };
 
-// A chain took a star; `stars` is the level's count after it.
+// A chain took a star; `stars` is the level's count after it. `at` (world,
+// where the star stood) is for what is shown, not a field of the report.
 struct StarTaken {
   static constexpr std::string_view kType = "star_taken";
   Owner owner = Owner::None;
   long long stars = 0;
+  Vector3 at{0.0f};
+  GameEventFields Fields() const;
+};
+
+// A chain reached stair step `step` (0 at the foot of its stairs); `count`
+// of its links stand below the step's top and go with it.
+struct StairStepped {
+  static constexpr std::string_view kType = "stair_step";
+  static constexpr bool kReported = false;
+  Owner owner = Owner::None;
+  long long step = 0;
+  long long count = 0;
+  GameEventFields Fields() const;
+};
+
+// A thrower threw a bullet from `at` (world).
+struct BulletFired {
+  static constexpr std::string_view kType = "bullet_fired";
+  static constexpr bool kReported = false;
+  Vector3 at{0.0f};
+  GameEventFields Fields() const;
+};
+
+// A bullet struck a chain at `link`; the cut it makes follows as links_lost.
+struct BulletHit {
+  static constexpr std::string_view kType = "bullet_hit";
+  static constexpr bool kReported = false;
+  Owner owner = Owner::None;
+  long long link = 0;
   GameEventFields Fields() const;
 };
 
@@ -90,8 +123,8 @@ struct LevelEnded {
   GameEventFields Fields() const;
 };
 
-using GameEvent =
-    std::variant<LevelCreated, ProgressionEntered, LinksGained, LinksLost, StarTaken, GongStruck, FinishReached, LevelEnded>;
+using GameEvent = std::variant<LevelCreated, ProgressionEntered, LinksGained, LinksLost, StarTaken, GongStruck,
+                               FinishReached, LevelEnded, StairStepped, BulletFired, BulletHit>;
 
 class GameEvents {
  public:
@@ -137,6 +170,8 @@ class GameEvents {
   static GameEventFields FieldsOf(const GameEvent& event);
   // The owner of the chain the event is about; None for a level's events.
   static Owner OwnerOf(const GameEvent& event);
+  // Whether the run report writes it (kReported, true unless an event says otherwise).
+  static bool Reported(const GameEvent& event);
 
  private:
   static void Deliver(const GameEvent& event);

@@ -19,6 +19,7 @@
 #include "game/base/M_Level.h"
 #include "game/base/M_Logic.h"
 #include "game/base/M_Prefabs.h"
+#include "game/base/Motion.h"
 #include "game/visuals/M_Color.h"
 #include "game/visuals/MaterialExtensions.h"
 
@@ -148,17 +149,25 @@ engine::Tween TweenJointAnchor(Link& link, const Vector3& end, float duration) {
   return engine::Tweens::To<Vector3>(get, set, end, duration).SetTarget(link);
 }
 
-// The link's own material fades to the colour of lost links, blended, so
-// the death colour's alpha lets what is behind show through.
+// The link's own material flashes (unless the player asked for reduced
+// motion), then fades to the colour of lost links, blended, so the death
+// colour's alpha lets a little of what is behind show through.
 void FadeToDeathColor(Link& link, const M_Color& colors) {
   engine::MeshRenderer* renderer = link.meshRenderer.Get();
   if (!renderer) return;
   std::shared_ptr<engine::Material> material = renderer->materialHandle();
   if (!material) return;
   MaterialExtensions::ToFadeMode(*material);
-  engine::Tweens::To<Color>([material] { return material->GetColor("_Color"); },
-                            [material](Color c) { material->SetColor("_Color", c); }, colors.deathColor,
-                            colors.deathColorTime)
+  auto get = [material] { return material->GetColor("_Color"); };
+  auto set = [material](Color c) { material->SetColor("_Color", c); };
+  float flash = 0.0f;
+  if (MotionAllowed() && colors.cutFlashTime > 0.0f && colors.cutFlashTime < colors.deathColorTime) {
+    flash = colors.cutFlashTime;
+    engine::Tweens::To<Color>(get, set, colors.cutFlashColor, flash).SetTarget(*renderer);
+  }
+  // A delayed tween reads its start when the delay ends: the grey starts from the flash.
+  engine::Tweens::To<Color>(get, set, colors.deathColor, colors.deathColorTime - flash)
+      .SetDelay(flash)
       .SetTarget(*renderer);
 }
 

@@ -1,14 +1,19 @@
 #include "game/menus/M_Audio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Random.h"
 #include "game/base/PrefKeys.h"
 #include "game/menus/Feedback.h"
+#include "game/menus/MusicLoop.h"
 
 namespace game {
 
@@ -20,15 +25,28 @@ void M_Audio::SetActive(bool on) { kAudio.SetOn(on); }
 void M_Audio::Awake() {
   SetActive(IsActive());
   UIRefresh();
-  for (std::string_view name : SoundCues::Names()) m_cues.emplace(std::string(name), SoundCues::ByName(name));
+  FollowTheSwitchWithTheMusic();
+  for (std::string_view name : SoundCues::Names()) m_cues.emplace(std::string(name), SoundCues::Takes(name));
   m_subscription = GameEvents::Subscribe([self = engine::Ref<M_Audio>(this)](const GameEvent& event) {
     if (M_Audio* audio = self.Get()) audio->Hear(event);
   });
 }
 
+void M_Audio::OnDestroy() { engine::Audio::Current().StopLoop(); }
+
 void M_Audio::AudioToogle() {
   SetActive(!IsActive());
   UIRefresh();
+  FollowTheSwitchWithTheMusic();
+}
+
+void M_Audio::FollowTheSwitchWithTheMusic() {
+  engine::AudioOutput& output = engine::Audio::Current();
+  if (IsActive()) {
+    output.PlayLoop(MusicLoop::Shared(), kMusicVolume);
+  } else {
+    output.StopLoop();
+  }
 }
 
 void M_Audio::Play(AC aC) {
@@ -48,7 +66,7 @@ void M_Audio::Play(AC aC) {
 
 void M_Audio::ButtonClick() { Play(AC::A); }
 
-void M_Audio::PlayCue(std::string_view name, float volume) {
+void M_Audio::PlayCue(std::string_view name, float volume, int take) {
   const auto cue = m_cues.find(name);
   if (cue == m_cues.end()) {
     engine::Log("M_Audio.PlayCue on \"" + gameObject().name() + "\": no cue named '" + std::string(name) +
@@ -65,7 +83,30 @@ void M_Audio::PlayCue(std::string_view name, float volume) {
   }
   if (std::find(m_cuesThisFrame.begin(), m_cuesThisFrame.end(), cue->first) != m_cuesThisFrame.end()) return;
   m_cuesThisFrame.push_back(cue->first);
-  if (engine::AudioSource* source = AudioSource.Get()) source->PlayOneShot(cue->second, volume);
+  const std::vector<engine::AudioClip>& takes = cue->second;
+  if (takes.empty()) return;
+  const std::size_t k = static_cast<std::size_t>(std::clamp(take, 0, static_cast<int>(takes.size()) - 1));
+  if (engine::AudioSource* source = AudioSource.Get()) source->PlayOneShot(takes[k], volume);
+}
+
+float M_Audio::ReachVolume(float distance, float reach) {
+  if (!(reach > 0.0f)) return 1.0f;
+  if (!std::isfinite(distance) || distance >= reach) return 0.0f;
+  const float full = kFullVolumeShare * reach;
+  if (distance <= full) return 1.0f;
+  return 1.0f - (distance - full) / (reach - full);
+}
+
+// xorshift32 on its own state; a step of 1 to takes-1 from the last take
+// never repeats it.
+int M_Audio::NextVariedTake(int takes) {
+  if (takes <= 1) return 0;
+  m_variety ^= m_variety << 13;
+  m_variety ^= m_variety >> 17;
+  m_variety ^= m_variety << 5;
+  const int step = 1 + static_cast<int>(m_variety % static_cast<std::uint32_t>(takes - 1));
+  m_lastVaried = m_lastVaried < 0 ? step - 1 : (m_lastVaried + step) % takes;
+  return m_lastVaried;
 }
 
 void M_Audio::Cue(std::string_view name) {
@@ -85,10 +126,25 @@ std::vector<std::string_view> M_Audio::CueNames() {
 std::vector<M_Audio::Clip> M_Audio::ClickVariants() { return SoundCues::Variants(SoundCues::Click()); }
 std::vector<M_Audio::Clip> M_Audio::PopVariants() { return SoundCues::Variants(SoundCues::Pop()); }
 
-// What the chains and the level do is heard as the feedback table says.
+// What the chains and the level do is heard as the feedback table says:
+// the row's take, at its volume, fainter with distance when it has a reach.
 void M_Audio::Hear(const GameEvent& event) {
   const FeedbackRule* rule = Feedback::For(event);
-  if (rule && !rule->cue.empty()) PlayCue(rule->cue, rule->volume);
+  if (!rule || rule->cue.empty() || !IsActive()) return;
+  float volume = rule->volume;
+  if (rule->reach > 0.0f) {
+    const std::optional<Vector3> at = Feedback::PlaceOf(event);
+    const engine::Camera* camera = engine::Camera::main();
+    if (at && camera) volume *= ReachVolume(glm::length(*at - camera->transform().position()), rule->reach);
+    if (volume <= 0.0f) return;
+  }
+  int take = 0;
+  if (rule->take == CueTake::Climbing) take = Feedback::StepOf(event);
+  if (rule->take == CueTake::Varied) {
+    const auto cue = m_cues.find(rule->cue);
+    take = NextVariedTake(cue == m_cues.end() ? 1 : static_cast<int>(cue->second.size()));
+  }
+  PlayCue(rule->cue, volume, take);
 }
 
 void M_Audio::UIRefresh() {

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/visuals/CameraShake.h"
 #include "game/visuals/DepthTexture.h"
 
 namespace game {
@@ -44,6 +45,8 @@ M_Camera& CameraRig::Build(engine::Transform* parent) {
   camera.SetNearClipPlane(kNearClip);
   FramingRig& rig = cameraObject.AddComponent<FramingRig>();
   cameraObject.AddComponent<DepthTexture>();
+  // After the rig on the same object, so that it shakes the pose the rig chose.
+  cameraObject.AddComponent<CameraShake>();
 
   engine::GameObject& targets = Child("CameraTargets", parent);
   const auto marker = std::make_shared<engine::Mesh>(engine::MeshFactory::Sphere(0.15f, 12, 6));

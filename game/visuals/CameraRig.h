@@ -2,7 +2,7 @@
 // The camera part of the game scene, built with the game's tuning
 // (docs/tuning.md, "Camera"):
 //   "M_Camera"       the manager, holding the references below
-//   "Main Camera"    Camera (tagged main), FramingRig, DepthTexture
+//   "Main Camera"    Camera (tagged main), FramingRig, DepthTexture, CameraShake
 //   "CameraTargets"  CameraTargetAdjuster, with the foot and top targets
 //                    "CameraTargetDown" and "CameraTargetUp" below it, each
 //                    with a small marker sphere (hidden unless debugging)

@@ -40,9 +40,14 @@ class M_Color : public Manager<M_Color> {
     engine::Tween tween;
   };
 
-  // A grey-blue that lets the road show through, so a cut piece reads as gone.
-  Color deathColor{0.45f, 0.5f, 0.62f, 0.35f};
-  float deathColorTime = 0.6f;  // s
+  // A deep slate blue that lets the road show through, so a cut piece reads
+  // as gone, yet dark enough to be told apart from the sky as it tumbles.
+  Color deathColor{0.30f, 0.36f, 0.56f, 0.45f};
+  float deathColorTime = 0.6f;  // s from the cut to the death colour, the flash included
+  // First a cut piece flashes nearly white for an instant, the cut's mark
+  // (left out with reduced motion), then it greys.
+  Color cutFlashColor{1.0f, 0.97f, 0.9f, 1.0f};
+  float cutFlashTime = 0.06f;  // s to the flash
   std::vector<MultipleToonColor> colors;  // the palettes
   std::vector<MaterialAndTween> materialAndTweens;  // the running colour tweens, one per material
 

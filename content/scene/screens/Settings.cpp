@@ -1,5 +1,5 @@
 // The gear in the top left corner of every set and the settings panel it
-// opens: the sound and vibration switches, rate, support and reset.
+// opens: the sound, vibration and motion switches, rate, support and reset.
 #include "content/scene/screens/Screens.h"
 
 #include <functional>
@@ -70,7 +70,7 @@ void BuildSettingsPanel(RectTransform& root, GameInterface& ui) {
   const GameTexts& t = Texts();
   RectTransform& panel = Stretched("SettingsPanel", root);
   Picture(Stretched("Backdrop", panel), "", p.backdrop);
-  RectTransform& card = Card("Container", SafeArea(panel), kCentre, {0, 0}, {860, 1120});
+  RectTransform& card = Card("Container", SafeArea(panel), kCentre, {0, 0}, {860, 1200});
   Ribbon(card, t.settingsTitle, p.calm, 560);
   ButtonParts close = MakeButton("CloseButton", card, {1, 1}, {-30, -30}, {120, 120}, p.danger, "", 0, ui.hooks,
                                  [](InterfaceHooks& h) -> std::function<void()>& { return h.settings; });
@@ -78,6 +78,7 @@ void BuildSettingsPanel(RectTransform& root, GameInterface& ui) {
   ui.settingsButtons.emplace_back(*close.button);
 
   struct Row {
+    const char* name;
     const std::string& label;
     float y;
     const char* iconOn;
@@ -85,17 +86,18 @@ void BuildSettingsPanel(RectTransform& root, GameInterface& ui) {
     std::function<void()>& (*slot)(InterfaceHooks&);
     Ref<engine::Button>& out;
   };
-  const Row rows[2] = {
-      {t.sound, 290, sprites::kSpeaker, sprites::kSpeakerOff, [](InterfaceHooks& h) -> std::function<void()>& { return h.audio; },
-       ui.audioButton},
-      {t.vibration, 130, sprites::kVibrate, sprites::kVibrateOff,
+  const Row rows[3] = {
+      {"AudioButton", t.sound, 330, sprites::kSpeaker, sprites::kSpeakerOff,
+       [](InterfaceHooks& h) -> std::function<void()>& { return h.audio; }, ui.audioButton},
+      {"HapticButton", t.vibration, 190, sprites::kVibrate, sprites::kVibrateOff,
        [](InterfaceHooks& h) -> std::function<void()>& { return h.haptic; }, ui.hapticButton},
+      {"MotionButton", t.motion, 50, sprites::kMotion, sprites::kMotionOff,
+       [](InterfaceHooks& h) -> std::function<void()>& { return h.motion; }, ui.motionButton},
   };
   for (const Row& row : rows) {
     RectTransform& label = At(row.label + "Label", card, kCentre, {-150, row.y}, {440, 110});
     Write(label, row.label, 64, p.ink, TextAnchor::MiddleLeft);
-    row.out = Switch(row.label == t.sound ? "AudioButton" : "HapticButton", card, {250, row.y}, row.iconOn,
-                     row.iconOff, ui.hooks, row.slot);
+    row.out = Switch(row.name, card, {250, row.y}, row.iconOn, row.iconOff, ui.hooks, row.slot);
   }
 
   struct Action {
@@ -108,11 +110,11 @@ void BuildSettingsPanel(RectTransform& root, GameInterface& ui) {
     Ref<engine::Button>& out;
   };
   const Action actions[3] = {
-      {"RateButton", t.rate, -60, p.gold, sprites::kHeart, [](InterfaceHooks& h) -> std::function<void()>& { return h.rate; },
+      {"RateButton", t.rate, -120, p.gold, sprites::kHeart, [](InterfaceHooks& h) -> std::function<void()>& { return h.rate; },
        ui.rateButton},
-      {"SupportButton", t.support, -230, p.calm, sprites::kMail,
+      {"SupportButton", t.support, -285, p.calm, sprites::kMail,
        [](InterfaceHooks& h) -> std::function<void()>& { return h.support; }, ui.supportButton},
-      {"ResetButton", t.reset, -400, p.danger, sprites::kRetry,
+      {"ResetButton", t.reset, -450, p.danger, sprites::kRetry,
        [](InterfaceHooks& h) -> std::function<void()>& { return h.reset; }, ui.resetButton},
   };
   for (const Action& action : actions) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/base/GameEvents.h"
 #include "game/chain/LinkLookup.h"
 #include "game/chain/Player.h"
 #include "game/base/Container.h"
@@ -35,6 +36,8 @@ void Stair::OnTriggerEnter(engine::Collider& other) {
   if (std::find(affectedPlayers.begin(), affectedPlayers.end(), player) != affectedPlayers.end()) return;
   affectedPlayers.push_back(player);
   Link* stop = StopLink(chain, transform().position().y);
+  const Player* climber = player.Get();
+  GameEvents::Publish(StairStepped{climber ? climber->owner : Owner::None, number, stop ? stop->order : 0});
   if (!stop || stop->order == 0) return;
   chain.LosePartsBelow(*stop, false, Cause::Stair);
 }

@@ -14,6 +14,7 @@ class Stair : public engine::Component {
  public:
   engine::Ref<RoadPart> roadPart;
   std::vector<engine::Ref<Player>> affectedPlayers;  // only grows
+  int number = 0;  // from 0 at the foot of its stairs: the climb's tone rises with it
 
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -27,6 +27,7 @@ Stair& BuildStep(engine::Transform& part, RoadPart& roadPart, const Vector3& loc
   trigger.SetIsTrigger(true);
   Stair& stair = go.AddComponent<Stair>();
   stair.roadPart = roadPart;
+  stair.number = number;
   engine::Mesh box = looks::Moved(engine::MeshFactory::Box(size), {0.0f, -size.y * 0.5f, 0.0f});
   box.colors.assign(box.positions.size(), colors.face);
   looks::Draw(go, std::make_shared<engine::Mesh>(std::move(box)), look.paint);

@@ -17,7 +17,10 @@ void StarCollectable::OnTriggerEnter(engine::Collider& other) {
   M_Star* stars = M_Star::I();
   if (stars) ++stars->currentLevelStarCount;
   canTrigger = false;
-  GameEvents::Publish(StarTaken{link->linkContainer->player->owner, stars ? stars->currentLevelStarCount : 0});
+  // Where the drawn star stands (its "Look" child), for the sparkle shown there.
+  const engine::Transform* look = transform().Find("Look");
+  GameEvents::Publish(StarTaken{link->linkContainer->player->owner, stars ? stars->currentLevelStarCount : 0,
+                                look ? look->position() : transform().position()});
   EndGame();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/base/GameEvents.h"
 #include "game/chain/Link.h"
 #include "game/chain/LinkContainer.h"
 #include "game/chain/Player.h"
@@ -67,6 +68,7 @@ void Bullet::Cut(const Hit& hit) {
   if (!chain || chain->player.Get() != player) return;
   if (!link->gameObject().activeInHierarchy() || link->order >= chain->size) return;
   affectedPlayers.emplace_back(player);
+  GameEvents::Publish(BulletHit{player->owner, link->order});
   chain->LoseRestPartsFrom(*link, Cause::Bullet);
 }
 

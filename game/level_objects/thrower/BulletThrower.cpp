@@ -10,6 +10,7 @@
 #include "engine/time/Random.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/base/GameEvents.h"
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
 #include "game/base/M_Prefabs.h"
@@ -91,6 +92,7 @@ float BulletThrower::ThrowBullet() {
                               .SetEase(engine::Ease::Linear)
                               .OnComplete(engine::Bind(bullet, &Bullet::Remove));
   Recoil();
+  GameEvents::Publish(BulletFired{launch->position()});
   return duration;
 }
 

@@ -97,6 +97,7 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   hooks.retry = count("retry");
   hooks.audio = count("audio");
   hooks.haptic = count("haptic");
+  hooks.motion = count("motion");
   hooks.rate = count("rate");
   hooks.support = count("support");
   hooks.reset = count("reset");
@@ -139,10 +140,10 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   ASSERT_FALSE(ui.settingsPanel->activeSelf());
   EXPECT_TRUE(game.Click("SettingsButton"));
   ASSERT_TRUE(ui.settingsPanel->activeSelf());
-  for (const char* name : {"AudioButton", "HapticButton", "RateButton", "SupportButton", "ResetButton"}) {
+  for (const char* name : {"AudioButton", "HapticButton", "MotionButton", "RateButton", "SupportButton", "ResetButton"}) {
     EXPECT_TRUE(game.Click(name));
   }
-  for (const char* hook : {"audio", "haptic", "rate", "support", "reset"}) EXPECT_EQ(calls[hook], 1) << hook;
+  for (const char* hook : {"audio", "haptic", "motion", "rate", "support", "reset"}) EXPECT_EQ(calls[hook], 1) << hook;
   EXPECT_TRUE(game.Click("CloseButton"));
   EXPECT_FALSE(ui.settingsPanel->activeSelf());
 
@@ -150,7 +151,7 @@ TEST_F(GameInterfaceTest, EveryButtonCallsItsOwnHook) {
   game.AdvanceSeconds(1.2);  // the panel scales in from nothing
   EXPECT_TRUE(game.Click("CollectButton"));
   EXPECT_EQ(calls["collect"], 1);
-  EXPECT_EQ(calls.size(), 12u);  // no button reached another's hook
+  EXPECT_EQ(calls.size(), 13u);  // no button reached another's hook
 }
 
 TEST_F(GameInterfaceTest, APressedButtonSinksAndSpringsBack) {
@@ -179,7 +180,7 @@ TEST_F(GameInterfaceTest, TheLevelBarAndTheSwitchesAreLaidOutAsTheirManagersExpe
   }
   bar.slider->SetValue(0.5f);
   EXPECT_FLOAT_EQ(bar.fill->anchorMax().x, 0.5f);
-  for (engine::Button* button : {ui.audioButton.Get(), ui.hapticButton.Get()}) {
+  for (engine::Button* button : {ui.audioButton.Get(), ui.hapticButton.Get(), ui.motionButton.Get()}) {
     ASSERT_EQ(button->transform().childCount(), 2u);
     EXPECT_EQ(button->transform().GetChild(0)->gameObject().name(), "On");
     EXPECT_TRUE(button->transform().GetChild(0)->gameObject().activeSelf());

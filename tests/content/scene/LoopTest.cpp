@@ -32,7 +32,19 @@
 #include "game/base/Level.h"
 #include "game/base/M_Level.h"
 #include "game/base/PrefKeys.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Screen.h"
+#include "game/economy/LevelBar.h"
 #include "game/economy/M_Star.h"
+#include "game/flow/M_Effects.h"
+#include "game/level_objects/gong/Gong.h"
+#include "game/level_objects/stair/Stair.h"
+#include "game/level_objects/star/StarCollectable.h"
+#include "game/level_objects/thrower/Bullet.h"
+#include "game/level_objects/thrower/BulletThrower.h"
+#include "game/visuals/CameraShake.h"
 #include "game/menus/M_Menu.h"
 #include "game/menus/M_Settings.h"
 #include "game/visuals/CameraPlayer.h"
@@ -371,12 +383,14 @@ TEST_F(LoopTest, TheResetButtonLeavesOnlyWhatTheNextStartWrites) {
 
 // --- f. Feedback ---
 
-// Sounds by clip name, the click's variants ("click_2") read as "click".
+// Sounds by cue, a take's or variant's number left off ("click_2" is a
+// click, "cut_3" a cut, "step_5" a step; "enemy_cut" stays itself).
 std::vector<std::string> Heard(const std::vector<engine::SilentAudioOutput::PlayedClip>& played, std::size_t from) {
   std::vector<std::string> out;
   for (std::size_t i = from; i < played.size(); ++i) {
     std::string name = played[i].name;
-    if (const auto cut = name.find('_'); cut != std::string::npos) name.resize(cut);
+    const std::size_t cut = name.find_last_not_of("0123456789");
+    if (cut != std::string::npos && cut + 1 < name.size() && name[cut] == '_') name.resize(cut);
     out.push_back(name);
   }
   return out;
@@ -404,6 +418,7 @@ struct Switches {
   const char* name;
   int audio;
   int haptic;
+  int reducedMotion = 0;
 };
 
 class LoopFeedback : public LoopTest, public ::testing::WithParamInterface<Switches> {
@@ -418,6 +433,7 @@ class LoopFeedback : public LoopTest, public ::testing::WithParamInterface<Switc
   void StartWithSwitches() {
     Prefs::SetInt("AUDIO", GetParam().audio);
     if (GetParam().haptic != 1) Prefs::SetInt("HAPTIC", GetParam().haptic);
+    if (GetParam().reducedMotion != 0) Prefs::SetInt("REDUCED_MOTION", GetParam().reducedMotion);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(StepUntil(InPlay, 2.0));
   }
@@ -455,22 +471,229 @@ TEST_P(LoopFeedback, EachEventIsHeardAndFeltAsTheSwitchesSay) {
               ASSERT_TRUE(StepUntil(InPlay, 2.0));
             }),
             (Feedback{heard({"click", "whoosh", "whoosh"}), felt({"success"})}));
-  // A completion: the stairs take the last links (no cut sound), the level
-  // ends, the complete screen shows, the money counts up.
+  // A completion: the stairs take the last links (no cut sound, and no
+  // buzz: each step climbed ticks instead, and this ending reaches none),
+  // the level ends, the complete screen shows, the money counts up.
   EXPECT_EQ(Record([&] {
               EndLevel(true);
               game.AdvanceSeconds(2.0);
             }),
-            (Feedback{heard({"chime", "whoosh", "coin"}), felt({"medium", "success"})}));
+            (Feedback{heard({"chime", "whoosh", "coin"}), felt({"success"})}));
   // Next: the click and buzz, and the success of going on.
   EXPECT_EQ(Record([&] { ASSERT_TRUE(game.Click("NextButton")); }),
             (Feedback{heard({"click", "whoosh"}), felt({"success", "success"})}));
 }
 
+// Every kind of thing on the road, met by the player's chain on the fifth
+// level (it has them all), in a frame of its own: what is heard and felt is
+// the table's, and only what the switches allow; the camera shakes for the
+// hits unless motion is reduced; the music goes with the sound switch.
+TEST_P(LoopFeedback, EveryObjectOnTheRoadIsHeardFeltAndSeenAsTheTableSays) {
+  const bool sound = GetParam().audio == 1;
+  const bool touch = GetParam().haptic == 1;
+  const bool motion = GetParam().reducedMotion != 1;
+  const auto heard = [&](std::vector<std::string> s) { return sound ? s : std::vector<std::string>{}; };
+  const auto felt = [&](std::vector<std::string> h) { return touch ? h : std::vector<std::string>{}; };
+  Prefs::SetInt("LevelNumber", 4);
+  ASSERT_NO_FATAL_FAILURE(StartWithSwitches());
+  const engine::SilentAudioOutput& output = *game.assembly().recordedAudio();
+  EXPECT_EQ(output.LoopName(), sound ? "music" : "");
+  ASSERT_TRUE(game.Click("PlayButton"));
+  game.Step();
+  const game::Level& level = *Level();
+  game::Link& link = *Chain().links[2];
+  engine::Collider& touching = *link.capsuleCollider;
+  game::CameraShake* shake = engine::Camera::main()->GetComponent<game::CameraShake>();
+  ASSERT_NE(shake, nullptr);
+  const game::M_Effects& effects = *game::M_Effects::I();
+
+  // A star: its chime and a light tick, its sparkle.
+  const std::vector<game::StarCollectable*> stars = level.GetComponentsInChildren<game::StarCollectable>();
+  ASSERT_FALSE(stars.empty());
+  EXPECT_EQ(Record([&] { stars.front()->OnTriggerEnter(touching); }), (Feedback{heard({"star"}), felt({"light"})}));
+  EXPECT_TRUE(effects.sparkle()->IsPlaying());
+  game.Step();
+
+  // A pick-up of links: its pop, a heavy impact, "+1" over the chain.
+  EXPECT_EQ(Record([&] { Chain().AddPart(1, game::Cause::Pickup); }), (Feedback{heard({"pop"}), felt({"heavy"})}));
+  const auto shown = std::find_if(effects.labels().begin(), effects.labels().end(),
+                                  [](const game::M_Effects::Label& l) { return l.Live(); });
+  ASSERT_NE(shown, effects.labels().end());
+  EXPECT_EQ(shown->text->text(), "+1");
+  game.Step();
+
+  // The gong: its ring, a heavy impact, a small shake.
+  const std::vector<game::Gong*> gongs = level.GetComponentsInChildren<game::Gong>();
+  ASSERT_FALSE(gongs.empty());
+  engine::Collision strike;
+  strike.rigidbody = link.rb.Get();
+  strike.collider = &touching;
+  EXPECT_EQ(Record([&] { gongs.front()->OnCollision(strike); }), (Feedback{heard({"gong"}), felt({"heavy"})}));
+  EXPECT_EQ(shake->trauma() > 0.0f, motion);
+  game.AdvanceSeconds(1.0);  // its links grow in, and the shake dies away
+
+  // A thrower near the camera throws: the shot is heard, not felt.
+  const std::vector<game::BulletThrower*> throwers = level.GetComponentsInChildren<game::BulletThrower>();
+  ASSERT_FALSE(throwers.empty());
+  throwers.front()->throwDirection->SetPosition(engine::Camera::main()->transform().position() + engine::Vector3(2, 0, 5));
+  EXPECT_EQ(Record([&] { throwers.front()->ThrowBullet(); }), (Feedback{heard({"shot"}), felt({})}));
+  game.Step();
+
+  // The first stair step: its note and a light tick; its links go quietly.
+  const std::vector<game::Stair*> steps = level.GetComponentsInChildren<game::Stair>();
+  ASSERT_FALSE(steps.empty());
+  const auto foot = std::find_if(steps.begin(), steps.end(), [](const game::Stair* s) { return s->number == 0; });
+  ASSERT_NE(foot, steps.end());
+  // Brought to the chain where it runs now, its top at the third link.
+  (*foot)->transform().SetPosition(Chain().links[2]->transform().position());
+  const int before = Chain().size;
+  EXPECT_EQ(Record([&] { (*foot)->OnTriggerEnter(*Chain().links[static_cast<std::size_t>(Chain().size - 1)]->capsuleCollider); }),
+            (Feedback{heard({"step"}), felt({"light"})}));
+  EXPECT_LT(Chain().size, before);
+  EXPECT_GT(Chain().size, 0);
+  game.Step();
+
+  // A bullet strikes the chain: a knock and the cut's snip, one heavy impact.
+  ASSERT_GE(Chain().size, 4);
+  game::Link& struck = *Chain().links[static_cast<std::size_t>(Chain().size / 2)];
+  engine::GameObject& shot = engine::GameObject::Create("StrayBullet");
+  shot.transform().SetPosition(struck.transform().position());
+  game::Bullet& bullet = shot.AddComponent<game::Bullet>();
+  EXPECT_EQ(Record([&] {
+              bullet.OnTriggerEnter(*struck.capsuleCollider);
+              bullet.LateUpdate();
+            }),
+            (Feedback{heard({"hit", "cut"}), felt({"heavy"})}));
+  EXPECT_EQ(shake->trauma() > 0.0f, motion);
+  game.AdvanceSeconds(1.0);
+
+  // Sound off in the panel: the music stops with the cues.
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(game.Click("AudioButton"));
+  EXPECT_EQ(output.LoopName(), sound ? "" : "music");
+}
+
 INSTANTIATE_TEST_SUITE_P(Switches, LoopFeedback,
                          ::testing::Values(Switches{"BothOn", 1, 1}, Switches{"SoundOff", 0, 1},
-                                           Switches{"VibrationOff", 1, 0}),
+                                           Switches{"VibrationOff", 1, 0}, Switches{"MotionReduced", 1, 1, 1}),
                          [](const ::testing::TestParamInfo<Switches>& c) { return std::string(c.param.name); });
+
+// What is seen: gains close together count up on one label over the
+// chain's top, facing the camera; a later gain starts a label of its own;
+// every label is gone within a second.
+TEST_F(LoopTest, GainsCountUpOnOneLabelAboveTheChainsTop) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game.Step();
+  const game::M_Effects& effects = *game::M_Effects::I();
+  const auto live = [&] {
+    std::vector<const game::M_Effects::Label*> out;
+    for (const auto& l : effects.labels()) {
+      if (l.Live()) out.push_back(&l);
+    }
+    return out;
+  };
+  Chain().AddPart(1, game::Cause::Pickup);
+  game.AdvanceSeconds(0.2);
+  Chain().AddPart(2, game::Cause::Pickup);
+  game.Step();
+  ASSERT_EQ(live().size(), 1u);
+  const engine::TextMesh& text = *live()[0]->text;
+  EXPECT_EQ(text.text(), "+3");
+  game.AdvanceSeconds(0.2);  // its pop is over
+  // On screen: beside the chain's top, under the level bar, in front of the links.
+  const engine::Camera& camera = *engine::Camera::main();
+  const engine::Vector3 top =
+      camera.WorldToScreenPoint(Chain().links[static_cast<std::size_t>(Chain().size - 1)]->transform().position());
+  const engine::Vector3 label = camera.WorldToScreenPoint(text.transform().position());
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  EXPECT_NEAR(std::abs(label.x - top.x), game::M_Effects::kBeside * width, 0.05f * width);
+  EXPECT_LT(label.y, height * (1.0f - game::M_Effects::kClearOfTheBar / 1920.0f) + 1.0f) << "clear of the bar";
+  EXPECT_GT(label.y, 0.3f * height);
+  EXPECT_LT(label.z, top.z) << "nearer than the chain";
+  EXPECT_LT(glm::length(text.transform().rotation() - camera.transform().rotation()), 1e-4f) << "facing the camera";
+  const float distance = glm::length(text.transform().position() - camera.transform().position());
+  EXPECT_NEAR(text.style().size, distance * game::M_Effects::kLabelSizePerMetre, 1e-3f) << "the same size on screen";
+
+  game.AdvanceSeconds(0.4);
+  Chain().AddPart(1, game::Cause::Pickup);
+  game.Step();
+  ASSERT_EQ(live().size(), 2u) << "too late to add up: a label of its own";
+  game.AdvanceSeconds(game::M_Effects::kLabelSeconds + 0.05);
+  EXPECT_TRUE(live().empty());
+  for (const auto& l : effects.labels()) EXPECT_FALSE(l.text->gameObject().activeSelf());
+}
+
+// A star taken pops the level bar's star markers, one after another, and
+// they settle back to their size.
+TEST_F(LoopTest, AStarTakenRipplesThroughTheBarsStarMarkers) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game.Step();
+  const std::vector<game::StarCollectable*> stars = Level()->GetComponentsInChildren<game::StarCollectable>();
+  ASSERT_FALSE(stars.empty());
+  stars.front()->OnTriggerEnter(*Chain().links[1]->capsuleCollider);
+  const game::LevelBar& bar = *game::LevelBar::I();
+  float largest[3] = {1.0f, 1.0f, 1.0f};
+  int firstAtLargest[3] = {0, 0, 0};
+  for (int f = 1; f <= 60; ++f) {
+    game.Step();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const float scale = bar.stars[i]->rectTransform->transform().localScale().x;
+      if (scale > largest[i] + 1e-4f) {
+        largest[i] = scale;
+        firstAtLargest[i] = f;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(largest[i], 1.3f);
+    EXPECT_NEAR(bar.stars[i]->rectTransform->transform().localScale().x, 1.0f, 1e-3f) << "back to its size";
+    if (i > 0) {
+      EXPECT_GT(firstAtLargest[i], firstAtLargest[i - 1]) << "one after another";
+    }
+  }
+  EXPECT_TRUE(game::M_Effects::I()->sparkle()->IsPlaying());
+}
+
+// The motion switch in the panel: stored as reduced motion, shown on its
+// button, and a cut no longer shakes the camera; turned back on, it does.
+TEST_F(LoopTest, TheMotionSwitchIsStoredAndTakesTheShakeAway) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Play());
+  game::CameraShake& shake = *engine::Camera::main()->GetComponent<game::CameraShake>();
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_NE(engine::Find("MotionButton"), nullptr);
+  engine::Transform& button = engine::Find("MotionButton")->transform();
+  EXPECT_TRUE(button.GetChild(0)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("MotionButton"));
+  EXPECT_EQ(Prefs::GetInt("REDUCED_MOTION", -1), 1);
+  EXPECT_FALSE(button.GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(button.GetChild(1)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("CloseButton"));
+  Chain().LoseRestPartsFrom(*Chain().links[5]);
+  EXPECT_EQ(shake.trauma(), 0.0f);
+  game.AdvanceSeconds(1.0);
+
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(game.Click("MotionButton"));
+  EXPECT_EQ(Prefs::GetInt("REDUCED_MOTION", -1), 0);
+  EXPECT_TRUE(button.GetChild(0)->gameObject().activeSelf());
+  ASSERT_TRUE(game.Click("CloseButton"));
+  Chain().LoseRestPartsFrom(*Chain().links[3]);
+  EXPECT_GT(shake.trauma(), 0.0f);
+
+  // The next launch shows what was stored.
+  Prefs::SetInt("REDUCED_MOTION", 1);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_NE(engine::Find("MotionButton"), nullptr);
+  engine::Transform& again = engine::Find("MotionButton")->transform();
+  EXPECT_FALSE(again.GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(again.GetChild(1)->gameObject().activeSelf());
+}
 
 // --- g. The loop by pointer ---
 

@@ -90,6 +90,44 @@ TEST(SilentAudioOutputTest, MasterVolumeIsClampedAndRefusesNonFinite) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// One clip loops beside the one-shots: asking again for the one that loops
+// leaves it be, another takes its place, and stopping ends it.
+TEST(SilentAudioOutputTest, OneLoopPlaysBesideTheOneShotsUntilReplacedOrStopped) {
+  SilentAudioOutput out;
+  EXPECT_EQ(out.LoopName(), "");
+  EXPECT_TRUE(out.PlayLoop(Clip("music"), 0.4f));
+  EXPECT_TRUE(out.PlayLoop(Clip("music"), 0.4f));
+  EXPECT_EQ(out.LoopStarts(), 1) << "the loop playing is not started over";
+  EXPECT_TRUE(out.PlayOneShot(Clip("pop")));
+  EXPECT_EQ(out.Played(), (std::vector<SilentAudioOutput::PlayedClip>{{"pop", 1.0f}}));
+  EXPECT_EQ(out.LoopName(), "music");
+  EXPECT_FLOAT_EQ(out.LoopVolume(), 0.4f);
+
+  EXPECT_FALSE(out.PlayLoop(AudioClip("nothing", {})));
+  EXPECT_EQ(out.LoopName(), "music") << "an empty clip changes nothing";
+  EXPECT_TRUE(out.PlayLoop(Clip("calm"), 3.0f));
+  EXPECT_EQ(out.LoopName(), "calm");
+  EXPECT_FLOAT_EQ(out.LoopVolume(), 1.0f) << "clamped";
+  EXPECT_EQ(out.LoopStarts(), 2);
+  out.StopLoop();
+  EXPECT_EQ(out.LoopName(), "");
+  EXPECT_FLOAT_EQ(out.LoopVolume(), 0.0f);
+}
+
+// Muting holds the loop silent rather than refusing it, so the music is
+// there again when the sound comes back; a volume that is no number is said.
+TEST(SilentAudioOutputTest, ALoopStartsWhileMutedAndANonFiniteVolumePlaysAtOne) {
+  SilentAudioOutput out;
+  out.SetMuted(true);
+  EXPECT_TRUE(out.PlayLoop(Clip("music"), 0.5f));
+  EXPECT_EQ(out.LoopName(), "music");
+  out.StopLoop();
+  LogCapture log;
+  EXPECT_TRUE(out.PlayLoop(Clip("music"), std::numeric_limits<float>::infinity()));
+  EXPECT_FLOAT_EQ(out.LoopVolume(), 1.0f);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(AudioTest, CurrentIsASilentOutputUntilOneIsInstalled) {
   Audio::Install(nullptr);
   auto* fallback = dynamic_cast<SilentAudioOutput*>(&Audio::Current());

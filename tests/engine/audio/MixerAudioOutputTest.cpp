@@ -92,6 +92,24 @@ TEST_F(MixerAudioOutputTest, MutedOutputStartsNothing) {
   EXPECT_EQ(out.ChannelsPlaying(), 1);
 }
 
+// The loop keeps one channel for itself, beside the one-shots, and gives it
+// back when it stops; a new loop takes the old one's place.
+TEST_F(MixerAudioOutputTest, ALoopHoldsOneChannelUntilItStops) {
+  MixerAudioOutput out;
+  ASSERT_TRUE(out.IsOpen());
+  const AudioClip tune = SynthesisedClips()[1];
+  ASSERT_TRUE(out.PlayLoop(tune, 0.5f));
+  EXPECT_EQ(out.ChannelsPlaying(), 1);
+  ASSERT_TRUE(out.PlayOneShot(LongClip()));
+  EXPECT_EQ(out.ChannelsPlaying(), 2);
+  ASSERT_TRUE(out.PlayLoop(SynthesisedClips()[0], 0.5f));
+  EXPECT_EQ(out.ChannelsPlaying(), 2) << "the new loop replaced the old one";
+  EXPECT_EQ(out.LoopName(), "noise");
+  out.StopLoop();
+  EXPECT_EQ(out.ChannelsPlaying(), 1);
+  EXPECT_EQ(out.LoopName(), "");
+}
+
 TEST_F(MixerAudioOutputTest, EmptyClipStartsNothing) {
   MixerAudioOutput out;
   EXPECT_FALSE(out.PlayOneShot(AudioClip()));
@@ -131,6 +149,8 @@ TEST_F(MixerAudioOutputTest, DeviceThatCannotOpenLogsOneLineAndPlaysSilently) {
     MixerAudioOutput out;
     EXPECT_FALSE(out.IsOpen());
     EXPECT_FALSE(out.PlayOneShot(LongClip()));
+    EXPECT_FALSE(out.PlayLoop(LongClip()));
+    EXPECT_EQ(out.LoopName(), "");
     EXPECT_EQ(out.ChannelsPlaying(), 0);
     out.SetVolume(0.5f);
     out.SetMuted(true);

@@ -106,6 +106,34 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_NE(a[0].position, c[0].position);
 }
 
+// An effect with its own seed leaves the shared generator where it was, and
+// its own seed alone decides its particles.
+TEST_F(ParticleSystemTest, AnEffectWithItsOwnSeedLeavesTheSharedGeneratorAlone) {
+  auto run = [&](std::uint32_t ownSeed, std::uint64_t sharedSeed) {
+    Random::InitState(sharedSeed);
+    ParticleSettings settings = ParticleSettings::Sparkle();
+    settings.ownSeed = ownSeed;
+    ParticleSystem& p = Make(settings);
+    p.Play();
+    engine.RunFrames(20);
+    std::vector<Particle> out = p.particles();
+    DestroyImmediate(p.gameObject());
+    return std::make_pair(out, Random::NextUInt());
+  };
+  Random::InitState(3);
+  const std::uint32_t untouched = Random::NextUInt();
+  const auto [a, nextA] = run(11, 3);
+  const auto [b, nextB] = run(11, 4);
+  const auto [c, nextC] = run(12, 3);
+  EXPECT_EQ(nextA, untouched) << "nothing was drawn from the shared generator";
+  EXPECT_EQ(nextC, untouched);
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].position, b[i].position) << "the shared seed plays no part";
+  EXPECT_NE(a[0].position, c[0].position);
+  EXPECT_NE(nextB, untouched);
+}
+
 TEST_F(ParticleSystemTest, PresetsAreValidAndBadSettingsAreRefused) {
   for (auto preset : {&ParticleSettings::Confetti, &ParticleSettings::Coins, &ParticleSettings::Sparkle}) {
     EXPECT_EQ(preset().Problem(), "");

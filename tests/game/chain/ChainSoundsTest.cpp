@@ -2,6 +2,7 @@
 // cues the chain's events play, and the cut piece turning see-through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,15 @@ class ChainSoundsTest : public ChainTest {
     M_Audio& audio = holder.AddComponent<M_Audio>();
     audio.AudioSource = &holder.AddComponent<AudioSource>();
   }
+  // The cues heard, a take's number left off ("cut_2" is a cut).
   Names Heard() {
     Names names;
-    for (const auto& s : game.assembly().recordedAudio()->Played()) names.push_back(s.name);
+    for (const auto& s : game.assembly().recordedAudio()->Played()) {
+      std::string name = s.name;
+      const std::size_t cut = name.find_last_not_of("0123456789");
+      if (cut != std::string::npos && cut + 1 < name.size() && name[cut] == '_') name.resize(cut);
+      names.push_back(name);
+    }
     return names;
   }
 };
@@ -91,6 +98,36 @@ TEST_F(ChainSoundsTest, ACutPieceBecomesSeeThroughAsItFades) {
     EXPECT_EQ(m.GetInt("_ZWrite"), 1) << i;
     EXPECT_EQ(m.RenderQueue(), kRenderQueueGeometry) << i;
     EXPECT_EQ(m.MainColor().a, 1.0f) << i;
+  }
+}
+
+// A cut piece flashes nearly white at once and then greys; with reduced
+// motion it only greys, never brighter than it was.
+TEST_F(ChainSoundsTest, ACutPieceFlashesBeforeItGreysUnlessMotionIsReduced) {
+  for (const int reduced : {0, 1}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+    Prefs::SetInt("REDUCED_MOTION", reduced);
+    LinkContainer& c = PlayersChain();
+    const Color before = c.links[7]->meshRenderer->material().MainColor();
+    c.LoseRestPartsFrom(*c.links[6]);
+    ASSERT_EQ(Pieces().size(), 1u);
+    const Material& m = Pieces().front()->links[0]->meshRenderer->material();
+    float brightest = 0.0f;
+    for (int f = 0; f < 30; ++f) {
+      Frames(1);
+      const Color now = m.MainColor();
+      brightest = std::max(brightest, now.r + now.g + now.b);
+    }
+    if (reduced) {
+      EXPECT_LE(brightest, before.r + before.g + before.b + 1e-4f);
+    } else {
+      const Color flash = colors->cutFlashColor;
+      EXPECT_GT(brightest, 0.95f * (flash.r + flash.g + flash.b));
+    }
+    Seconds(colors->deathColorTime);
+    EXPECT_EQ(m.MainColor(), colors->deathColor) << "grey in the same time either way";
+    for (LinkContainer* p : Pieces()) DestroyImmediate(p->gameObject());
+    DestroyPlayer();
   }
 }
 

@@ -1,7 +1,8 @@
 // A blocker, a stair step and a bullet each cut a chain: the event names its
 // cause, and what is heard and felt follows the feedback table for that
 // cause and for whose chain it is (the player's, or the enemy's, which is
-// heard quieter and never felt).
+// heard quieter and never felt). A step rings its note and ticks instead of
+// a cut; a bullet's hit knocks and buzzes, and its cut only snips.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +53,15 @@ class LossFeedbackTest : public LevelObjectTest {
       }
     }
   }
-  std::vector<SilentAudioOutput::PlayedClip> Heard() { return game.assembly().recordedAudio()->Played(); }
+  // What was heard, a take's number left off ("cut_2" is a cut, "step_0" a step).
+  std::vector<SilentAudioOutput::PlayedClip> Heard() {
+    std::vector<SilentAudioOutput::PlayedClip> heard = game.assembly().recordedAudio()->Played();
+    for (SilentAudioOutput::PlayedClip& p : heard) {
+      const std::size_t cut = p.name.find_last_not_of("0123456789");
+      if (cut != std::string::npos && cut + 1 < p.name.size() && p.name[cut] == '_') p.name.resize(cut);
+    }
+    return heard;
+  }
 };
 
 struct Case {
@@ -68,8 +77,9 @@ TEST_F(LossFeedbackTest, EachCutCarriesItsCauseToTheEventAndTheFeedback) {
   using Owner = Player::Owner;
   const Case cases[] = {
       {"a blocker cuts the player", Cutter::Blocker, Owner::Player_1, "blocker", {{"cut", 1.0f}}, {HapticImpact::Medium}},
-      {"a stair takes the player's links", Cutter::Stair, Owner::Player_1, "stair", {}, {HapticImpact::Medium}},
-      {"a bullet cuts the player", Cutter::Bullet, Owner::Player_1, "bullet", {{"cut", 1.0f}}, {HapticImpact::Medium}},
+      {"a stair takes the player's links", Cutter::Stair, Owner::Player_1, "stair", {{"step", 0.8f}}, {HapticImpact::Light}},
+      {"a bullet cuts the player", Cutter::Bullet, Owner::Player_1, "bullet", {{"hit", 1.0f}, {"cut", 1.0f}},
+       {HapticImpact::Heavy}},
       {"a blocker cuts the enemy", Cutter::Blocker, Owner::Player_2, "blocker", {{"enemy_cut", 0.5f}}, {}},
       {"a stair takes the enemy's links", Cutter::Stair, Owner::Player_2, "stair", {}, {}},
       {"a bullet cuts the enemy", Cutter::Bullet, Owner::Player_2, "bullet", {{"enemy_cut", 0.5f}}, {}},

@@ -2,8 +2,11 @@
 // the sound cues the game's events play.
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <limits>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,21 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// A clip's name without its take's number: "cut_2" is a cut, "step_7" a step.
+std::string CueOf(std::string name) {
+  const std::size_t cut = name.find_last_not_of("0123456789");
+  if (cut != std::string::npos && cut + 1 < name.size() && name[cut] == '_') name.resize(cut);
+  return name;
+}
+
 struct Settings : MenuScene {
   M_Audio& audio() const { return *M_Audio::I(); }
+  Names Cues() const {
+    Names cues;
+    for (const std::string& name : SoundNames()) cues.push_back(CueOf(name));
+    return cues;
+  }
+  const SilentAudioOutput& output() const { return *game->assembly().recordedAudio(); }
   bool onShown() const { return soundButton->transform().GetChild(0)->gameObject().activeSelf(); }
   bool offShown() const { return soundButton->transform().GetChild(1)->gameObject().activeSelf(); }
   void SoundOff() { Prefs::SetInt("AUDIO", 0); }
@@ -109,6 +125,28 @@ TEST_F(Settings, WithSoundOffNothingPlays) {
   EXPECT_TRUE(sounds().empty()) << testing::PrintToString(SoundNames());
 }
 
+// The music loops under the cues from the start while sound is on, goes
+// with the switch and comes back with it, and stops with its manager.
+TEST_F(Settings, TheMusicLoopsWhileSoundIsOnAndGoesWithTheSwitch) {
+  Load();
+  EXPECT_EQ(output().LoopName(), "music");
+  EXPECT_FLOAT_EQ(output().LoopVolume(), M_Audio::kMusicVolume);
+  EXPECT_LT(M_Audio::kMusicVolume, 0.5f) << "under the cues";
+  EXPECT_TRUE(sounds().empty()) << "the music is no one-shot";
+  audio().AudioToogle();
+  EXPECT_EQ(output().LoopName(), "");
+  audio().AudioToogle();
+  EXPECT_EQ(output().LoopName(), "music");
+  EXPECT_EQ(output().LoopStarts(), 2);
+  DestroyImmediate(audio().gameObject());
+  EXPECT_EQ(output().LoopName(), "");
+
+  plan.storedAudio = 0;
+  Load();
+  EXPECT_EQ(output().LoopName(), "");
+  EXPECT_EQ(output().LoopStarts(), 0);
+}
+
 TEST_F(Settings, AnEmptySetOrAnUnknownCueSaysSoOnceAndPlaysNothing) {
   Load();
   audio().A.clear();
@@ -125,7 +163,8 @@ TEST_F(Settings, EveryCuePlaysItsOwnSynthesisedClip) {
   Load();
   game->log().Clear();
   for (std::string_view cue : M_Audio::CueNames()) audio().PlayCue(cue);
-  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "cut", "enemy_cut", "coin", "whoosh", "chime", "fail"}));
+  EXPECT_EQ(SoundNames(), (Names{"click", "pop", "cut_0", "enemy_cut", "coin", "whoosh", "chime", "fail", "star", "step_0",
+                                 "gong", "shot", "hit"}));
   EXPECT_TRUE(game->logLines().empty()) << testing::PrintToString(game->logLines());
 }
 
@@ -154,6 +193,8 @@ TEST_F(Settings, TheGamesEventsPlayTheirCues) {
       {"the enemy grows", gained(Owner::Player_2, Cause::None, 1), {}},
       {"a blocker cuts", lost(Owner::Player_1, Cause::Blocker, 5), {"cut"}},
       {"a bullet cuts", lost(Owner::Player_1, Cause::Bullet, 3), {"cut"}},
+      {"a bullet strikes", BulletHit{Owner::Player_1, 3}, {"hit"}},
+      {"a bullet strikes the enemy", BulletHit{Owner::Player_2, 3}, {}},
       {"a cut of no named cause", lost(Owner::Player_1, Cause::None, 2), {"cut"}},
       {"a stair takes links", lost(Owner::Player_1, Cause::Stair, 2), {}},
       // The enemy's cuts are heard, lower and at half the volume; its stairs are quiet too.
@@ -164,8 +205,14 @@ TEST_F(Settings, TheGamesEventsPlayTheirCues) {
       {"failed", LevelEnded{false, 0}, {"fail"}},
       {"the finish line", FinishReached{Owner::Player_1}, {}},
       {"a progression", ProgressionEntered{Level::Progression::LevelEnd}, {}},
-      {"a star", StarTaken{Owner::Player_1, 2}, {}},
-      {"the gong", GongStruck{Owner::Player_1, 4, 3}, {}},
+      {"a star", StarTaken{Owner::Player_1, 2}, {"star"}},
+      {"the enemy's star", StarTaken{Owner::Player_2, 2}, {}},
+      {"the gong", GongStruck{Owner::Player_1, 4, 3}, {"gong"}},
+      {"the enemy's gong, from afar", GongStruck{Owner::Player_2, 4, 3}, {"gong"}, 0.4f},
+      {"a stair step", StairStepped{Owner::Player_1, 2, 1}, {"step"}, 0.8f},
+      {"the enemy's stair step", StairStepped{Owner::Player_2, 2, 1}, {}},
+      // This scene has no camera: a shot is heard at its own level, wherever it is.
+      {"a shot", BulletFired{{0.0f, 1.0f, 500.0f}}, {"shot"}, 0.5f},
   };
   Load();
   for (const Case& c : cases) {
@@ -173,9 +220,47 @@ TEST_F(Settings, TheGamesEventsPlayTheirCues) {
     game->Step();  // a cue plays at most once a frame: each event in a frame of its own
     game->assembly().recordedAudio()->Clear();
     GameEvents::Publish(c.event);
-    EXPECT_EQ(SoundNames(), c.heard);
+    EXPECT_EQ(Cues(), c.heard);
     for (const auto& played : sounds()) EXPECT_FLOAT_EQ(played.volume, c.volume) << played.name;
   }
+}
+
+// Cut after cut takes another take each time, never the same twice running,
+// and all four come round; each step of a climb rings the note of its number.
+TEST_F(Settings, CutsVaryAndTheStepsClimb) {
+  Load();
+  LinksLost cut;
+  cut.owner = Owner::Player_1, cut.cause = Cause::Blocker, cut.link = 2, cut.count = 1, cut.size = 5;
+  for (int i = 0; i < 24; ++i) {
+    game->Step();
+    GameEvents::Publish(cut);
+  }
+  const Names cuts = SoundNames();
+  ASSERT_EQ(cuts.size(), 24u);
+  for (std::size_t i = 1; i < cuts.size(); ++i) EXPECT_NE(cuts[i], cuts[i - 1]) << i;
+  EXPECT_EQ(std::set<std::string>(cuts.begin(), cuts.end()), (std::set<std::string>{"cut_0", "cut_1", "cut_2", "cut_3"}));
+
+  game->assembly().recordedAudio()->Clear();
+  for (long long step : {0LL, 1LL, 2LL, 9LL, 20LL, 35LL}) {
+    game->Step();
+    GameEvents::Publish(StairStepped{Owner::Player_1, step, 1});
+  }
+  EXPECT_EQ(SoundNames(), (Names{"step_0", "step_1", "step_2", "step_9", "step_20", "step_20"}))
+      << "past the top note the climb holds it";
+}
+
+// A cue with a reach is heard whole near the camera, fainter further off,
+// and not at all at or past its reach.
+TEST(AudioReach, ACueFadesWithDistanceToNothingAtItsReach) {
+  struct Case {
+    float distance, reach, volume;
+  };
+  const Case cases[] = {{0.0f, 30.0f, 1.0f},  {9.0f, 30.0f, 1.0f},  {19.5f, 30.0f, 0.5f}, {30.0f, 30.0f, 0.0f},
+                        {90.0f, 30.0f, 0.0f}, {500.0f, 0.0f, 1.0f}, {-1.0f, 30.0f, 1.0f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(M_Audio::ReachVolume(c.distance, c.reach), c.volume, 1e-5f) << c.distance << " of " << c.reach;
+  }
+  EXPECT_EQ(M_Audio::ReachVolume(std::numeric_limits<float>::quiet_NaN(), 30.0f), 0.0f);
 }
 
 TEST_F(Settings, TheScreensInViewChangingPlaysAWhoosh) {
@@ -292,7 +377,10 @@ TEST(GameEventsInWords, EachEventNamesItselfAndItsFieldsInOrder) {
       {ProgressionEntered{Level::Progression::LevelStart_Stage_1}, "progression state=LevelStart_Stage_1"},
       {cut, "links_lost owner=2 cause=bullet link=4 count=6 size=4"},
       {LinksGained{}, "links_gained owner=0 cause= link=-1 count=0 size=0"},
-      {StarTaken{Owner::Player_1, 2}, "star_taken owner=1 stars=2"},
+      {StarTaken{Owner::Player_1, 2, {4.0f, 1.6f, 9.0f}}, "star_taken owner=1 stars=2"},
+      {StairStepped{Owner::Player_1, 3, 2}, "stair_step owner=1 step=3 count=2"},
+      {BulletFired{{1.5f, 2.0f, -3.0f}}, "bullet_fired x=1.5 y=2.0 z=-3.0"},
+      {BulletHit{Owner::Player_2, 4}, "bullet_hit owner=2 link=4"},
       {GongStruck{Owner::Player_1, 7, 5}, "gong_struck owner=1 link=7 count=5"},
       {FinishReached{Owner::Player_2}, "finish owner=2"},
       {LevelEnded{true, 9}, "level_end result=completed links=9"},
@@ -304,11 +392,33 @@ TEST(GameEventsInWords, EachEventNamesItselfAndItsFieldsInOrder) {
       words += " " + f.key + "=";
       if (const long long* n = std::get_if<long long>(&f.value)) words += std::to_string(*n);
       if (const std::string* s = std::get_if<std::string>(&f.value)) words += *s;
+      if (const double* d = std::get_if<double>(&f.value)) {
+        std::ostringstream number;
+        number << std::fixed << std::setprecision(1) << *d;
+        words += number.str();
+      }
     }
     EXPECT_EQ(words, c.words);
   }
   EXPECT_EQ(GameEvents::OwnerOf(cut), Owner::Player_2);
   EXPECT_EQ(GameEvents::OwnerOf(LevelEnded{true, 1}), Owner::None);
+}
+
+// What is only told to the player stays out of the run report; everything
+// the report wrote before still goes in.
+TEST(GameEventsInWords, OnlyTheStepsTheShotsAndTheHitsStayOutOfTheReport) {
+  struct Case {
+    GameEvent event;
+    bool reported;
+  };
+  const Case cases[] = {
+      {LevelCreated{3, "Hills"}, true},       {ProgressionEntered{}, true},   {LinksGained{}, true},
+      {LinksLost{}, true},                    {StarTaken{}, true},            {GongStruck{}, true},
+      {FinishReached{}, true},                {LevelEnded{}, true},           {StairStepped{}, false},
+      {BulletFired{}, false},                 {BulletHit{}, false},
+  };
+  static_assert(std::variant_size_v<GameEvent> == std::size(cases), "every kind of event has its case");
+  for (const Case& c : cases) EXPECT_EQ(GameEvents::Reported(c.event), c.reported) << GameEvents::TypeOf(c.event);
 }
 
 }  // namespace

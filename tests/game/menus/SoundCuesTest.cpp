@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -35,7 +36,22 @@ const SynthCase kCases[] = {
     {"enemy_cut", SoundCues::EnemyCut, 0.1, 0.25},
     {"chime", SoundCues::Chime, 0.5, 1.2},
     {"fail", SoundCues::Fail, 0.3, 0.9},
+    {"star", SoundCues::Star, 0.2, 0.5},
+    {"step", [] { return SoundCues::ByName("step"); }, 0.2, 0.4},
+    {"gong", SoundCues::Gong, 1.0, 2.0},
+    {"shot", SoundCues::Shot, 0.1, 0.3},
+    {"hit", SoundCues::Hit, 0.1, 0.2},
 };
+
+// Every name the game plays by has its case above, so no cue escapes the
+// checks on level, edges and sameness.
+TEST(SoundCuesTest, EveryNamedCueIsOneOfTheCheckedClips) {
+  for (std::string_view name : SoundCues::Names()) {
+    const bool checked = std::any_of(std::begin(kCases), std::end(kCases), [&](const SynthCase& c) { return c.name == name; });
+    EXPECT_TRUE(checked) << name;
+    EXPECT_EQ(SoundCues::ByName(name).Name(), name);
+  }
+}
 
 std::size_t At(double seconds) { return static_cast<std::size_t>(seconds * AudioClip::kSampleRate); }
 
@@ -153,6 +169,61 @@ TEST(SoundCuesTest, TheEnemysCutIsThePlayersAFourthLower) {
   const double lower = CrossingsPerSecond(enemy, 0.04, 0.12);
   EXPECT_NEAR(lower / player, 0.75, 0.05) << lower << " vs " << player;
   EXPECT_LE(enemy.Peak(), cut.Peak() + 1e-6f);
+}
+
+// The climb's notes: each step a scale degree above the one before (one or
+// two semitones), G4 at the foot, clamped at both ends.
+TEST(SoundCuesTest, TheStepsClimbAMajorScaleFromG4) {
+  const std::vector<AudioClip> steps = SoundCues::Takes("step");
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(SoundCues::kStepDegrees));
+  // After the strike's overtone has died (12 ms), the fundamental alone.
+  const auto pitch = [](const AudioClip& clip) { return CrossingsPerSecond(clip, 0.06, 0.16) / 2.0; };
+  EXPECT_NEAR(pitch(steps[0]), 392.0, 12.0);
+  EXPECT_NEAR(pitch(steps[7]), 784.0, 20.0) << "an octave up after seven steps";
+  for (std::size_t d = 1; d < steps.size(); ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(steps[d].Name(), "step_" + std::to_string(d));
+    const double semitones = 12.0 * std::log2(pitch(steps[d]) / pitch(steps[d - 1]));
+    EXPECT_GT(semitones, 0.7);
+    EXPECT_LT(semitones, 2.3);
+  }
+  EXPECT_EQ(SoundCues::Step(-4).Samples(), steps.front().Samples());
+  EXPECT_EQ(SoundCues::Step(500).Samples(), steps.back().Samples());
+  EXPECT_EQ(SoundCues::ByName("step").Samples(), steps.front().Samples());
+}
+
+// Four takes of the cut, the first the cut itself: alike in length and
+// level, each its own sound, each spent at once.
+TEST(SoundCuesTest, TheCutComesInFourTakesThatDiffer) {
+  const std::vector<AudioClip> takes = SoundCues::Takes("cut");
+  ASSERT_EQ(takes.size(), static_cast<std::size_t>(SoundCues::kCutTakes));
+  EXPECT_EQ(takes[0].Samples(), SoundCues::Cut().Samples());
+  for (std::size_t k = 0; k < takes.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(takes[k].Name(), "cut_" + std::to_string(k));
+    EXPECT_NEAR(takes[k].DurationSeconds(), 0.12, 0.001);
+    EXPECT_NEAR(takes[k].Peak(), 0.7f, 1e-4f);
+    EXPECT_EQ(takes[k].Samples().front(), 0.0f);
+    EXPECT_EQ(takes[k].Samples().back(), 0.0f);
+    EXPECT_GT(Energy(takes[k], 0.0, 0.03), 0.6 * Energy(takes[k], 0.0, 1.0));
+    for (std::size_t j = 0; j < k; ++j) EXPECT_NE(takes[k].Samples(), takes[j].Samples()) << j;
+  }
+  EXPECT_EQ(SoundCues::Takes("pop").size(), 1u);
+}
+
+TEST(SoundCuesTest, TheStarLandsHighAndTheShotStaysLow) {
+  EXPECT_NEAR(CrossingsPerSecond(SoundCues::Star(), 0.08, 0.2) / 2.0, 2637.0, 400.0);
+  const double shot = CrossingsPerSecond(SoundCues::Shot(), 0.08, 0.16) / 2.0;
+  EXPECT_GT(shot, 100.0);
+  EXPECT_LT(shot, 200.0);
+}
+
+// The gong rings on where the hit is spent at once.
+TEST(SoundCuesTest, TheGongRingsOnAndTheHitIsOverAtOnce) {
+  const AudioClip gong = SoundCues::Gong();
+  EXPECT_GT(Energy(gong, 0.8, 1.6), 0.05 * Energy(gong, 0.0, 0.8));
+  const AudioClip hit = SoundCues::Hit();
+  EXPECT_GT(Energy(hit, 0.0, 0.05), 0.9 * Energy(hit, 0.0, 1.0));
 }
 
 TEST(SoundCuesTest, TheVariantsAreThreeNamedPitchesOfOneClip) {
