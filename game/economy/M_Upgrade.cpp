@@ -90,6 +90,17 @@ void M_Upgrade::RefreshCards() {
   for (const engine::Ref<UpgradeComponent>& card : moreCards) Refresh(card);
 }
 
+void M_Upgrade::PulseCards(UpgradeType type) const {
+  const auto pulse = [type](const engine::Ref<UpgradeComponent>& card) {
+    UpgradeComponent* upgrade = card.Get();
+    if (upgrade && upgrade->type == type) upgrade->Pulse();
+  };
+  for (const engine::Ref<UpgradeComponent>* card : {&offlineEarning, &upgradeComponent_2, &upgradeComponent_3}) {
+    pulse(*card);
+  }
+  for (const engine::Ref<UpgradeComponent>& card : moreCards) pulse(card);
+}
+
 bool M_Upgrade::WaitsForFirstTouch(const Level* level) {
   if (!level || level->heldOnce) return false;
   return level->IsProgression(Level::Progression::LevelReady) ||
