@@ -264,12 +264,12 @@ Texture Links(const Color& orange, const Color& gold, const Color& ring) {
   const float ys[3] = {20.0f, 48.0f, 76.0f};
   for (int i = 0; i < 3; ++i) {
     const float y = ys[i];
-    painter.Fill([y](Vector2 p) { return Box(p, At(50, y), At(25, 14), U(13)); }, i % 2 == 0 ? orange : gold);
+    painter.Fill([y](Vector2 p) { return Box(p, At(46, y), At(33, 14), U(13)); }, i % 2 == 0 ? orange : gold);
     // A soft shine on each link's upper left.
-    painter.Fill([y](Vector2 p) { return Box(p, At(40, y + 5), At(9, 4), U(4)); }, Color(1, 1, 1, 0.45f));
+    painter.Fill([y](Vector2 p) { return Box(p, At(32, y + 5), At(11, 4), U(4)); }, Color(1, 1, 1, 0.45f));
   }
   for (float y : {34.0f, 62.0f}) {
-    painter.Fill([y](Vector2 p) { return Box(p, At(50, y), At(21, 3), U(3)); }, ring);
+    painter.Fill([y](Vector2 p) { return Box(p, At(46, y), At(28, 3), U(3)); }, ring);
   }
   return painter.ToTexture();
 }

@@ -27,7 +27,8 @@ inline const PrefKey<int> kHaptic{"HAPTIC", 1, "vibration on (1) or off"};
 inline const PrefKey<int> kReducedMotion{"REDUCED_MOTION", 0, "motion effects left out (1) or played"};
 
 // The level of one upgrade: its key is the upgrade type's name followed by
-// "UpgradeLevel" ("OfflineEarning" is stored as "OfflineEarningUpgradeLevel").
+// "UpgradeLevel" ("OfflineEarning" is stored as "OfflineEarningUpgradeLevel",
+// then "FinishLinksUpgradeLevel" and "IncomeUpgradeLevel"; docs/tuning.md).
 inline PrefKey<int> UpgradeLevelKey(std::string_view upgradeType) {
   return {std::string(upgradeType) + "UpgradeLevel", 0, "level bought of this upgrade"};
 }

@@ -70,8 +70,10 @@ int M_Upgrade::WithIncome(int award, int percent) {
 }
 
 // The player's chain only: the bonus is the player's purchase, and the
-// enemy's chain races on as before. The links come after the event, through
-// the chain's own growth, one every tenth of a second.
+// enemy's chain races on as before. The finish line fires for the first
+// chain across it, so in a race the bonus is the winner's reward. The links
+// come after the event, through the chain's own growth, one every tenth of a
+// second.
 void M_Upgrade::Hear(const GameEvent& event) {
   const FinishReached* finish = std::get_if<FinishReached>(&event);
   if (!finish || finish->owner != Owner::Player_1) return;
@@ -86,6 +88,17 @@ void M_Upgrade::RefreshCards() {
     Refresh(*card);
   }
   for (const engine::Ref<UpgradeComponent>& card : moreCards) Refresh(card);
+}
+
+void M_Upgrade::PulseCards(UpgradeType type) const {
+  const auto pulse = [type](const engine::Ref<UpgradeComponent>& card) {
+    UpgradeComponent* upgrade = card.Get();
+    if (upgrade && upgrade->type == type) upgrade->Pulse();
+  };
+  for (const engine::Ref<UpgradeComponent>* card : {&offlineEarning, &upgradeComponent_2, &upgradeComponent_3}) {
+    pulse(*card);
+  }
+  for (const engine::Ref<UpgradeComponent>& card : moreCards) pulse(card);
 }
 
 bool M_Upgrade::WaitsForFirstTouch(const Level* level) {

@@ -53,6 +53,8 @@ class M_Upgrade : public Manager<M_Upgrade> {
 
   // Every card shows what the money buys now.
   void RefreshCards();
+  // Every card of the type pops its level label (a purchase).
+  void PulseCards(UpgradeType type) const;
 
   // Whether `level` is built and waits for the player's first touch: the
   // time the shop is open.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/base/M_Ease.h"
 #include "game/base/PrefKeys.h"
 #include "game/economy/M_Star.h"
 #include "game/economy/M_Upgrade.h"
@@ -65,6 +67,15 @@ void UpgradeComponent::ApplyUpgrade() {
   engine::Log(Name() + ": SetUpgrade: Level " + std::to_string(level) + " with cost of " + std::to_string(cost));
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactSuccess();
   SetUpgradeButtonStatus();
+  if (upgrades) upgrades->PulseCards(type);
+}
+
+void UpgradeComponent::Pulse() {
+  engine::Text* label = levelText.Get();
+  if (!label) return;
+  m_pulse.Kill(true);  // a second purchase pops from the label's own size
+  m_pulse = engine::TweenBlendableScaleBy(label->transform(), Vector3(kPulseAmount), kPulseSeconds);
+  if (const M_Ease* ease = M_Ease::I()) m_pulse.SetEase(ease->easeReturn);
 }
 
 void UpgradeComponent::SetUpgradeButtonStatus() {

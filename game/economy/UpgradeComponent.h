@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -38,6 +39,11 @@ class UpgradeComponent : public engine::Component {
   void TryUpgrade();
   void SetUpgradeButtonStatus();
   float GetUpgradeRatio() const;  // 0 at level 0, 1 at the last level
+  // The level label pops (kPulseAmount larger and back in kPulseSeconds):
+  // the purchase seen on the card, on every card of the type.
+  void Pulse();
+  static constexpr float kPulseAmount = 0.35f;
+  static constexpr float kPulseSeconds = 0.3f;
 
   // The button is refreshed when it is first shown and each time it shows again.
   void Start() override;
@@ -47,6 +53,7 @@ class UpgradeComponent : public engine::Component {
   std::string Name() const { return TypeName(type); }
   void ApplyUpgrade();
   mutable bool m_reportedStoredLevel = false;  // a damaged stored level is reported once
+  engine::Tween m_pulse;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "content/scene/GameTexts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -162,7 +163,13 @@ TEST_P(ShopBetweenLevels, TheCardsAreInReachUntilTheFirstTouchOnTheRoadStartsThe
     EXPECT_EQ(Prefs::GetInt(key), 1) << key;
   }
   for (const UpgradeSlot& slot : ui.shopUpgrades) EXPECT_EQ(slot.levelText->text(), "Lv 2");
-  game.AdvanceSeconds(0.5);
+  // The last card bought pops its level label, and it comes back to its size.
+  const engine::Transform& label = ui.shopUpgrades[2].levelText->transform();
+  game.AdvanceSeconds(0.1);
+  EXPECT_GT(label.localScale().x, 1.1f);
+  game.AdvanceSeconds(0.4);
+  EXPECT_FLOAT_EQ(label.localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(ui.shopUpgrades[0].levelText->transform().localScale().x, 1.0f);
   EXPECT_TRUE(Waiting()) << "buying starts nothing";
   EXPECT_EQ(Player().transform().position(), standing);
   EXPECT_EQ(Chain().size, links);
